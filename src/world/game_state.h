@@ -1,0 +1,92 @@
+// The one record of the running game that is not a city record: money,
+// calendar, options, held keys, the car, the camera, sky and sound bookkeeping.
+// Every module reads and writes the fields of the single instance `game`.
+#pragma once
+#include <cstdint>
+
+using byte = std::int8_t;
+
+struct CarState {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    float heading = 0;        // degrees, 0 faces -z, 90 faces +x
+    float forwardSpeed = 0.01f;
+    float reverseSpeed = 0.01f;
+    float wheelSpin = 0;
+    float sideStepAngle = 0;
+};
+
+struct GameState {
+    // Economy and counters
+    double money = 100000000.0;
+    double population = 0;
+    int residenceCount = 0;
+    int commerceCount = 0;
+    int industryCount = 0;
+    int roadCount = 0;
+    int treeCount = 0;
+    double jobRatioSum = 0;
+    double industryFactor = 0;
+    double commerceFactor = 0;
+    double serviceFactor = 0;
+
+    // Calendar and clock
+    int simClockMs = 0;
+    int tickInDay = 0;
+    int day = 1;
+    int month = 1;
+    int year = 2012;
+
+    // View and display options
+    int viewMode = 1;
+    int windowWidth = 800;
+    int windowHeight = 600;
+    byte night = 0;
+    int texturesOn = 1;
+    int linesOn = 1;
+    int animationsOn = 1;
+    int coordinatesOn = 0;
+    int countersOn = 0;
+    int messageOn = 0;
+    byte alignMode = 0;
+
+    // Keys held and one-shot arming
+    byte upHeld = 0;
+    byte downHeld = 0;
+    byte leftHeld = 0;
+    byte rightHeld = 0;
+    byte brakeHeld = 0;
+    byte roadKeyHeld = 0;
+    byte eraseKeyHeld = 0;
+    byte sideStepArmed = 1;
+    int snapArmed = 1;
+    int lastMouseX = 0;
+
+    CarState car;
+
+    // Camera
+    float cameraHeading = 0;
+    float walkerX = 0;
+    float walkerZ = 0;
+    float cameraY = -6;
+
+    // Sky and season
+    float orbitAngle = 0;
+    float driftAngle = 0;
+    float groundColor[4] = {0, 0.4f, 0, 1};
+    float lineColor[4] = {0, 0.3f, 0, 1};
+    float lastSeasonDay = 0;
+
+    // Sound bookkeeping
+    int musicOn = 1;
+    int soundRestoreCountdown = 0;
+    int engineLoopOn = 0;
+    int musicLoopOn = 0;
+};
+
+extern GameState game;
+
+// Puts the game state and the city back to their start-up values
+// (used by tests and tools; the game itself never resets).
+void resetGame();
