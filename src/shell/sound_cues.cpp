@@ -1,1 +1,4 @@
-// placeholder
+#include "shell/sound_cues.h"
+void switchEngineSound() {}
+void restoreBackgroundSound() {}
+void toggleMusic() {}

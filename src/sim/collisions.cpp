@@ -1,1 +1,4 @@
-// placeholder
+#include "sim/collisions.h"
+void demolishStep() {}
+void bounceStep() {}
+void recomputeNearest() {}

@@ -1,1 +1,2 @@
-// placeholder
+#include "sim/economy.h"
+void monthlyEconomy() {}

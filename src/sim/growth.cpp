@@ -1,1 +1,5 @@
-// placeholder
+#include "sim/growth.h"
+void dailyGrowth() {}
+void growResidence(Building&) {}
+void growIndustry(Building&) {}
+void growCommerce(Building&) {}

@@ -1,1 +1,4 @@
-// placeholder
+#include "sim/roads_trees.h"
+void layRoadStep() {}
+void plantTree() {}
+void eraseStep() {}

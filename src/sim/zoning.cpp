@@ -1,1 +1,4 @@
-// placeholder
+#include "sim/zoning.h"
+void placeResidence() {}
+void placeIndustry() {}
+void placeCommerce() {}

@@ -1,0 +1,16 @@
+// The fixed-step heartbeat: one tick per simulated millisecond with the
+// calendar and every per-tick step, run until the simulated clock is ahead of
+// the elapsed time, then one frame. Drawing and re-arming go through hooks.
+#pragma once
+
+void tick();
+
+// What gameTimer needs from the window system; the game installs GLUT's.
+struct LoopHooks {
+    void (*drawFrame)();
+    void (*armTimer)(int delayMs);
+};
+void setLoopHooks(const LoopHooks& hooks);
+
+void gameTimer(int value);
+void reshapeState(int width, int height);  // the window-size half of reshape
