@@ -1,4 +1,123 @@
 #include "sim/collisions.h"
-void demolishStep() {}
-void bounceStep() {}
-void recomputeNearest() {}
+#include <cmath>
+#include "platform/audio.h"
+#include "vehicle/driving.h"
+#include "world/city.h"
+#include "world/game_state.h"
+
+namespace {
+
+// Removes the last completed building of one kind whose open square of
+// half-size 2 holds the car; the cue sounds once for every match.
+void demolishKind(std::vector<Building>& kind, int& counter) {
+    const float cx = game.car.x;
+    const float cz = game.car.z;
+    long last = -1;
+    for (std::size_t i = 0; i < kind.size(); ++i) {
+        const Building& b = kind[i];
+        if (b.built != 0 && b.x - 2 < cx && cx < b.x + 2 && b.z - 2 < cz && cz < b.z + 2) {
+            playSound("ArquivosJogo\\destruir.wav", false);
+            game.soundRestoreCountdown = 1;
+            last = static_cast<long>(i);
+        }
+    }
+    if (last < 0) return;
+    removeAt(kind, static_cast<std::size_t>(last));
+    recomputeNearest();  // reads the counters before this kind's drops
+    --counter;
+}
+
+float wholeDistance(const Building& a, const Building& b) {
+    float dx = a.x - b.x;
+    float dz = a.z - b.z;
+    return std::trunc(std::sqrt(dx * dx + dz * dz));  // no int cast: any size is safe
+}
+
+void lower(float& field, float n) {
+    if (n < field) field = n;
+}
+
+// Same-kind pairs: a distance that cuts to 0 is the building itself or a
+// twin closer than one unit, and counts for neither.
+void sameKindPass(std::vector<Building>& kind, float Building::*field) {
+    for (Building& a : kind) {
+        for (Building& b : kind) {
+            float n = wholeDistance(a, b);
+            if (n != 0) {
+                lower(b.*field, n);
+                lower(a.*field, n);
+            }
+        }
+    }
+}
+
+// Pairs of two kinds lower each other's field for the other kind.
+void crossKindPass(std::vector<Building>& first, float Building::*firstField,
+                   std::vector<Building>& second, float Building::*secondField) {
+    for (Building& a : first) {
+        for (Building& b : second) {
+            float n = wholeDistance(a, b);
+            lower(b.*secondField, n);
+            lower(a.*firstField, n);
+        }
+    }
+}
+
+bool bounceMatch(const Building& b) {
+    const float cx = game.car.x;
+    const float cz = game.car.z;
+    return b.built != 0 && b.x - 1 <= cx && cx <= b.x + 1 && b.z - 1 <= cz && cz <= b.z + 1;
+}
+
+// Pushes the car by speed * 100 + 1.5 along (s, -c) times `direction`, leaves
+// the speed at 0.0015 and turns the car, when the speed is above 0.0015.
+void bounceSpeed(float& speed, float s, float c, float direction) {
+    if (!(static_cast<double>(speed) > 0.0015)) return;
+    float k = speed * 100.0f + 1.5f;
+    game.car.x += direction * (s * k);
+    game.car.z -= direction * (c * k);
+    speed = 0.0015f;
+    turnCar(-1.2f);
+}
+
+}  // namespace
+
+void demolishStep() {
+    demolishKind(residences, game.residenceCount);
+    demolishKind(commerces, game.commerceCount);
+    demolishKind(industries, game.industryCount);
+}
+
+void recomputeNearest() {
+    long long total = static_cast<long long>(game.residenceCount) + game.commerceCount +
+                      game.industryCount;
+    if (total >= 500) return;
+    for (std::vector<Building>* kind : {&residences, &commerces, &industries}) {
+        for (Building& b : *kind) {
+            b.nearestResidence = 1000;
+            b.nearestIndustry = 1000;
+            b.nearestCommerce = 1000;
+        }
+    }
+    sameKindPass(residences, &Building::nearestResidence);
+    crossKindPass(residences, &Building::nearestCommerce, commerces, &Building::nearestResidence);
+    crossKindPass(residences, &Building::nearestIndustry, industries, &Building::nearestResidence);
+    sameKindPass(commerces, &Building::nearestCommerce);
+    crossKindPass(commerces, &Building::nearestIndustry, industries, &Building::nearestCommerce);
+    sameKindPass(industries, &Building::nearestIndustry);
+}
+
+void bounceStep() {
+    // The angle is taken once; bounces later in this step turn the car but
+    // still push along the heading it had when the step began.
+    const float radians = static_cast<float>(game.car.heading / 180.0f * 3.141592);
+    const float s = static_cast<float>(std::sin(static_cast<double>(radians)));
+    const float c = static_cast<float>(std::cos(static_cast<double>(radians)));
+    for (std::vector<Building>* kind : {&residences, &industries, &commerces}) {
+        for (const Building& b : *kind) {
+            if (!bounceMatch(b)) continue;
+            bounceSpeed(game.car.reverseSpeed, s, c, 1.0f);
+            bounceSpeed(game.car.forwardSpeed, s, c, -1.0f);
+        }
+    }
+}

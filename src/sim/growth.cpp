@@ -1,5 +1,62 @@
 #include "sim/growth.h"
-void dailyGrowth() {}
-void growResidence(Building&) {}
-void growIndustry(Building&) {}
-void growCommerce(Building&) {}
+#include <cstdlib>
+#include "platform/clock.h"
+#include "world/game_state.h"
+
+namespace {
+
+float residenceTarget(const Building& b) {
+    float t = 8;
+    if (b.nearestResidence > 20) t = 6;
+    if (b.nearestCommerce > 20) t = 4;
+    if (b.nearestIndustry <= 20) t = 2;
+    return t;
+}
+
+float industryTarget(const Building& b) {
+    float t = 4;
+    if (b.nearestIndustry > 20 || game.jobRatioSum >= 1.5) t = 2;
+    return t;
+}
+
+float commerceTarget(const Building& b) {
+    float t = 8;
+    if (b.nearestCommerce > 20 || game.jobRatioSum >= 1.8) t = 4;
+    if (b.nearestResidence > 20 || game.jobRatioSum >= 1.2) t = 2;
+    return t;
+}
+
+// One day of a building's life: construction days, then every growDays days
+// a step toward the target height, with a small chance of decline.
+void growBuilding(Building& b, float (*target)(const Building&), float highest) {
+    seedFromClock();
+    int r = std::rand() % 100;
+    ++b.dayCount;
+    if (b.built == 0) {
+        if (b.dayCount < b.buildDays) return;
+        b.built = 1;
+        b.dayCount = 0;
+        return;
+    }
+    if (b.dayCount < b.growDays) return;
+    float t = target(b);
+    if (t <= b.height) {
+        b.height = t;
+    } else if (r >= 40 && b.height < highest) {
+        b.height += 2;
+    }
+    if (r <= 3 && b.height > 2) b.height -= 2;
+    b.dayCount = 0;
+}
+
+}  // namespace
+
+void growResidence(Building& b) { growBuilding(b, residenceTarget, 8); }
+void growIndustry(Building& b) { growBuilding(b, industryTarget, 4); }
+void growCommerce(Building& b) { growBuilding(b, commerceTarget, 6); }
+
+void dailyGrowth() {
+    for (Building& b : residences) growResidence(b);
+    for (Building& b : industries) growIndustry(b);
+    for (Building& b : commerces) growCommerce(b);
+}

@@ -1,4 +1,105 @@
 #include "sim/zoning.h"
-void placeResidence() {}
-void placeIndustry() {}
-void placeCommerce() {}
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "sim/placing.h"
+#include "world/city.h"
+#include "world/game_state.h"
+
+namespace {
+
+struct ZoneKind {
+    double cost;
+    std::vector<Building>& collection;
+    int& counter;
+    float Building::*nearestField;  // the field every existing building lowers
+};
+
+void refuse() { playTone(1000, 250); }
+
+bool spotTaken(float tx, float tz) {
+    bool taken = false;
+    for (const std::vector<Building>* kind : {&residences, &commerces, &industries}) {
+        for (const Building& b : *kind) {
+            if (b.x == tx && b.z == tz) {
+                refuse();  // one tone per building on the spot
+                taken = true;
+            }
+        }
+    }
+    return taken;
+}
+
+// Lowers `field` of every building in `kind` to its distance from (tx, tz)
+// and returns the smallest of those distances, 1000 when there is none.
+float nearestPass(std::vector<Building>& kind, float Building::*field, float tx, float tz) {
+    float minimum = 1000;
+    for (Building& b : kind) {
+        float dx = tx - b.x;
+        float dz = tz - b.z;
+        float d = std::sqrt(dx * dx + dz * dz);
+        if (d < b.*field) b.*field = d;
+        if (d < minimum) minimum = d;
+    }
+    return minimum;
+}
+
+void place(const ZoneKind& kind) {
+    float tx = placingCoordinate(game.car.x);
+    float tz = placingCoordinate(game.car.z);
+
+    bool refused = spotTaken(tx, tz);
+    if (outsideWorld(game.car.x)) {
+        refuse();
+        refused = true;
+    }
+    if (outsideWorld(game.car.z)) {
+        refuse();
+        return;
+    }
+    if (refused) return;
+
+    // Only the whole part of the money counts; std::trunc keeps any magnitude.
+    double left = std::trunc(game.money) - kind.cost;
+    if (left < 0) return;
+
+    Building b;
+    b.nearestResidence = nearestPass(residences, kind.nearestField, tx, tz);
+    b.nearestCommerce = nearestPass(commerces, kind.nearestField, tx, tz);
+    b.nearestIndustry = nearestPass(industries, kind.nearestField, tx, tz);
+
+    seedFromClock();
+    int buildDraw = std::rand();
+    int growDraw = std::rand();
+    b.x = tx;
+    b.y = 0;
+    b.z = tz;
+    b.height = 2;
+    b.built = 0;
+    b.dayCount = 0;
+    b.buildDays = buildDraw % 10 + 5;
+    b.growDays = growDraw % 30 + 5;
+    kind.collection.push_back(b);
+
+    game.money = left;
+    ++kind.counter;
+    playSound("ArquivosJogo\\construir.wav", false);
+    game.soundRestoreCountdown = 1;
+}
+
+}  // namespace
+
+void placeResidence() {
+    std::printf("\n\n%f    %f", game.car.x, game.car.z);
+    place({3000000, residences, game.residenceCount, &Building::nearestResidence});
+}
+
+void placeIndustry() {
+    place({5000000, industries, game.industryCount, &Building::nearestIndustry});
+}
+
+void placeCommerce() {
+    place({4000000, commerces, game.commerceCount, &Building::nearestCommerce});
+}
