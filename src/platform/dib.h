@@ -1,0 +1,46 @@
+// Windows bitmap (DIB/BMP) decoding into a plain RGB image, and the game's
+// image loader that checks a file exists before decoding it. Failures print
+// one line on standard error and give no image; bad files never crash it.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+// A decoded picture: width * height * 3 bytes, red, green, blue per pixel,
+// rows without any alignment padding, the bottom row of the picture first.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+// Accepted: BMP files with the 14-byte "BM" file header (pixels at the offset
+// it gives) and packed DIBs without it (pixels right after the colour table);
+// the 12-byte core header (3-byte palette entries; 1, 4, 8 or 24 bits) and
+// the 40-byte info header (4-byte palette entries, biClrUsed honoured; 1, 4,
+// 8, 16, 24 or 32 bits); uncompressed, RLE8, RLE4 and bit fields (16 and 32
+// bits; 16-bit default 5-5-5, 32-bit default 8-8-8); bottom-up and top-down
+// rows (RLE is bottom-up only).
+//
+// Bounds: uncompressed data must be wholly inside the buffer before anything
+// is allocated, so the image is never more than 24 times the input's size.
+// An RLE image may hold at most dibRleMaxPixels pixels ("Out of memory."
+// beyond that). Pixels an RLE stream never writes take palette colour 0.
+// Runs, deltas and end-of-line codes must stay inside the image, a palette
+// index must exist in the colour table, and the stream must end with its
+// end-of-bitmap code.
+//
+// Messages on failure (standard error, one line each):
+//   "Failed to open DIB file <path>."  the file cannot be opened or read, or
+//                                      is empty (decodeDib only)
+//   "Unknown DIB file format."         header size neither 12 nor 40
+//   "Out of memory."                   the image cannot be allocated
+//   "Image file conversion error."     anything else that cannot be decoded
+constexpr long long dibRleMaxPixels = 16LL * 1024 * 1024;
+
+std::optional<RgbImage> decodeDibMemory(const unsigned char* data, size_t size);
+std::optional<RgbImage> decodeDib(const char* path);
+
+// The game's loader: the path is written the game's way (backslashes). A file
+// that cannot be opened gives no image and no message; otherwise decodeDib.
+std::optional<RgbImage> loadImage(const char* gamePath);
