@@ -1,1 +1,107 @@
-// placeholder
+#include "shell/game_loop.h"
+
+#include "platform/clock.h"
+#include "shell/sound_cues.h"
+#include "sim/collisions.h"
+#include "sim/economy.h"
+#include "sim/growth.h"
+#include "sim/roads_trees.h"
+#include "vehicle/driving.h"
+#include "world/game_state.h"
+
+// Until the scenery module lands: the airplane step it will provide.
+__attribute__((weak)) void stepAirplane() {}
+
+namespace {
+
+void noDraw() {}
+void noArm(int) {}
+LoopHooks hooks = {noDraw, noArm};
+
+// At a day boundary a pending sound restore moves one step on; the background
+// comes back on the second boundary after the cue.
+void advanceSoundRestore() {
+    if (game.soundRestoreCountdown == 1) {
+        game.soundRestoreCountdown = 2;
+    } else if (game.soundRestoreCountdown >= 2) {
+        restoreBackgroundSound();
+        game.soundRestoreCountdown = 0;
+    }
+}
+
+void advanceCalendar() {
+    ++game.tickInDay;
+    if (game.tickInDay < 1000) return;
+    game.tickInDay = 0;
+    if (game.day == 30) {
+        game.day = 0;
+        ++game.month;
+        if (game.month == 13) {
+            ++game.year;
+            game.month = 1;
+        }
+        monthlyEconomy();
+    }
+    dailyGrowth();
+    ++game.day;
+    advanceSoundRestore();
+}
+
+void roadAndEraseSteps() {
+    if (game.tickInDay % 13 != 0) return;
+    if (game.roadKeyHeld == 1) layRoadStep();
+    if (game.eraseKeyHeld == 1) eraseStep();
+}
+
+void motionByView() {
+    if (game.viewMode == 3) {
+        walkStep();
+        return;
+    }
+    driveStep();
+    followHeading();
+    if (game.viewMode == 4) {
+        bounceStep();
+    } else {
+        demolishStep();
+    }
+}
+
+void advanceSkyAngles() {
+    double orbit = game.orbitAngle + 0.01;
+    game.orbitAngle = static_cast<float>(orbit);
+    if (game.orbitAngle > 360) game.orbitAngle = 0;
+    game.driftAngle = static_cast<float>(game.driftAngle - 0.00001);
+}
+
+}  // namespace
+
+void tick() {
+    advanceCalendar();
+    roadAndEraseSteps();
+    motionByView();
+    advanceSkyAngles();
+    stepAirplane();
+}
+
+void setLoopHooks(const LoopHooks& newHooks) { hooks = newHooks; }
+
+// Runs ticks until the simulated clock is ahead of the elapsed time, then
+// draws one frame and arms the next call. Missed time is made up in full.
+void gameTimer(int) {
+    int delay;
+    do {
+        int now = elapsedMs();
+        if (game.simClockMs == 0) game.simClockMs = now;
+        tick();
+        ++game.simClockMs;
+        delay = game.simClockMs - now;
+    } while (delay <= 0);
+    hooks.drawFrame();
+    hooks.armTimer(delay);
+}
+
+void reshapeState(int width, int height) {
+    game.windowWidth = width;
+    game.windowHeight = height;
+}

@@ -1,1 +1,102 @@
-// placeholder
+#include "shell/keyboard.h"
+
+#include <cctype>
+
+#include "shell/sound_cues.h"
+#include "sim/roads_trees.h"
+#include "sim/zoning.h"
+#include "vehicle/driving.h"
+#include "world/game_state.h"
+#include "world/save_file.h"
+
+namespace {
+
+// The three ways an option is switched.
+void logicalNot(int& option) { option = !option; }
+template <typename T>
+void flipFromOne(T& option) { option = (option == 1) ? 0 : 1; }
+void negate(int& option) { option = -option; }
+
+void pressO() {
+    if (game.snapArmed == 1) snapHeading();
+    game.snapArmed = 0;
+}
+
+void pressSideStep(SideStep direction) {
+    if (game.sideStepArmed == 1) sideStep(direction);
+}
+
+void pressLetter(char key) {
+    switch (key) {
+        case 'a': plantTree(); break;
+        case 'c': logicalNot(game.coordinatesOn); break;
+        case 'e': placeIndustry(); break;
+        case 'f': flipFromOne(game.alignMode); break;
+        case 'j': logicalNot(game.messageOn); break;
+        case 'k': negate(game.animationsOn); break;
+        case 'l': negate(game.linesOn); break;
+        case 'm': toggleMusic(); break;
+        case 'n': logicalNot(game.countersOn); break;
+        case 'o': pressO(); break;
+        case 'p': flipFromOne(game.night); break;
+        case 'q': placeResidence(); break;
+        case 'r': game.roadKeyHeld = 1; break;
+        case 's': saveGame(); break;
+        case 't': flipFromOne(game.texturesOn); break;
+        case 'w': placeCommerce(); break;
+        case 'x': pressSideStep(SideStep::right); break;
+        case 'y': game.eraseKeyHeld = 1; break;
+        case 'z': pressSideStep(SideStep::left); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void keyDown(unsigned char key, int, int) {
+    if (key == ' ') {
+        game.brakeHeld = 1;
+    } else if (key >= '1' && key <= '4') {
+        game.viewMode = key - '0';
+    } else {
+        pressLetter(static_cast<char>(std::tolower(key)));
+    }
+}
+
+void keyUp(unsigned char key, int, int) {
+    switch (std::tolower(key)) {
+        case ' ': game.brakeHeld = 0; break;
+        case 'r': game.roadKeyHeld = 0; break;
+        case 'y': game.eraseKeyHeld = 0; break;
+        case 'o': game.snapArmed = 1; break;
+        case 'x':
+        case 'z': game.sideStepArmed = 1; break;
+        default: break;
+    }
+}
+
+namespace {
+byte* arrowFlag(int key) {
+    switch (key) {
+        case arrowLeft: return &game.leftHeld;
+        case arrowUp: return &game.upHeld;
+        case arrowRight: return &game.rightHeld;
+        case arrowDown: return &game.downHeld;
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+void specialDown(int key, int, int) {
+    if (byte* flag = arrowFlag(key)) *flag = 1;
+}
+
+void specialUp(int key, int, int) {
+    if (byte* flag = arrowFlag(key)) *flag = 0;
+}
+
+// One degree of camera turn per pixel of horizontal drag.
+void mouseDrag(int x, int) {
+    game.cameraHeading += static_cast<float>(x - game.lastMouseX);
+    game.lastMouseX = x;
+}
