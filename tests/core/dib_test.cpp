@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dib.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const char* const conversionError = "Image file conversion error.\n";
+const char* const unknownFormat = "Unknown DIB file format.\n";
+const char* const outOfMemory = "Out of memory.\n";
+
+// What a test bitmap holds; buildBmp lays it out as a writer would.
+struct BmpSpec {
+    uint32_t headerSize = 40;
+    bool fileHeader = true;
+    int32_t width = 1;
+    int32_t height = 1;  // negative: top-down rows
+    uint16_t bitCount = 24;
+    uint32_t compression = 0;
+    uint32_t colorsUsed = 0;
+    std::vector<uint32_t> palette;  // 0xRRGGBB, written in the file's B, G, R order
+    std::vector<uint32_t> masks;    // written right after the header
+    Bytes pixels;                   // pixel data exactly as stored
+    uint32_t gap = 0;               // junk between the colour table and the pixels
+    int64_t pixelOffset = -1;       // file header's offset; -1: where the pixels are
+};
+
+void put16(Bytes& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void put32(Bytes& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+Bytes buildBmp(const BmpSpec& s) {
+    size_t entry = s.headerSize == 12 ? 3 : 4;
+    size_t start = s.fileHeader ? 14 : 0;
+    size_t pixelsAt = start + s.headerSize + 4 * s.masks.size() + entry * s.palette.size() + s.gap;
+    Bytes out;
+    if (s.fileHeader) {
+        out.push_back('B');
+        out.push_back('M');
+        put32(out, uint32_t(pixelsAt + s.pixels.size()));
+        put32(out, 0);
+        put32(out, s.pixelOffset < 0 ? uint32_t(pixelsAt) : uint32_t(s.pixelOffset));
+    }
+    put32(out, s.headerSize);
+    if (s.headerSize == 12) {
+        put16(out, uint32_t(s.width));
+        put16(out, uint32_t(s.height));
+        put16(out, 1);
+        put16(out, s.bitCount);
+    } else {
+        put32(out, uint32_t(s.width));
+        put32(out, uint32_t(s.height));
+        put16(out, 1);
+        put16(out, s.bitCount);
+        put32(out, s.compression);
+        put32(out, uint32_t(s.pixels.size()));
+        put32(out, 2835);
+        put32(out, 2835);
+        put32(out, s.colorsUsed);
+        put32(out, 0);
+        out.resize(start + s.headerSize, 0);  // later, longer headers
+    }
+    for (uint32_t m : s.masks) put32(out, m);
+    for (uint32_t c : s.palette) {
+        out.push_back(uint8_t(c));
+        out.push_back(uint8_t(c >> 8));
+        out.push_back(uint8_t(c >> 16));
+        if (entry == 4) out.push_back(0);
+    }
+    out.insert(out.end(), s.gap, 0xEE);
+    out.insert(out.end(), s.pixels.begin(), s.pixels.end());
+    return out;
+}
+
+// Expected picture as 0xRRGGBB colours, bottom row first.
+Bytes rgb(const std::vector<uint32_t>& colours) {
+    Bytes out;
+    for (uint32_t c : colours) {
+        out.push_back(uint8_t(c >> 16));
+        out.push_back(uint8_t(c >> 8));
+        out.push_back(uint8_t(c));
+    }
+    return out;
+}
+
+// Decoding through a buffer of exactly the file's size, so the sanitizers see
+// any read past it. Returns what went to standard error.
+std::string decodeCapturing(const Bytes& file, std::optional<RgbImage>& image) {
+    Bytes exact(file);
+    testing::internal::CaptureStderr();
+    image = decodeDibMemory(exact.data(), exact.size());
+    return testing::internal::GetCapturedStderr();
+}
+
+std::vector<uint32_t> padPalette(std::vector<uint32_t> p, size_t n) {
+    p.resize(n, 0);
+    return p;
+}
+
+constexpr uint32_t A = 0x112233, B = 0x445566, C = 0x778899, D = 0xAABBCC, Z = 0x0A0B0C;
+
+struct DecodeCase {
+    std::string name;
+    BmpSpec spec;
+    int width;
+    int height;
+    std::vector<uint32_t> expected;  // bottom row first
+};
+
+BmpSpec packed(BmpSpec s) {
+    s.fileHeader = false;
+    return s;
+}
+
+const BmpSpec bits8{40, true, 3, 1, 8, 0, 4, {A, B, C, D}, {}, {3, 0, 2, 0}};
+const BmpSpec bits24{40, true, 3, 2, 24, 0, 0, {}, {},
+                     {0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0x99, 0x88, 0x77, 0, 0, 0,
+                      0x99, 0x88, 0x77, 0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0, 0, 0}};
+const BmpSpec bitfields16{40, true, 3, 1, 16, 3, 0, {}, {0xF800, 0x07E0, 0x001F},
+                          {0x00, 0xF8, 0xE0, 0x07, 0x00, 0x04, 0, 0}};
+const BmpSpec core8{12, true, 3, 1, 8, 0, 0, padPalette({A, B, C, D}, 256), {}, {2, 1, 3, 0}};
+const BmpSpec core24{12, true, 1, 1, 24, 0, 0, {}, {}, {0x33, 0x22, 0x11, 0}};
+
+// RLE8, 6 x 4: encoded run, absolute run with its pad byte, end of line,
+// delta, an even absolute run and end of bitmap without a last end of line.
+const BmpSpec rle8{40, true, 6, 4, 8, 1, 4, {Z, B, C, D}, {},
+                   {0x03, 0x01, 0x00, 0x03, 0x02, 0x03, 0x00, 0x00, 0x00, 0x00,
+                    0x02, 0x02, 0x00, 0x02, 0x02, 0x01,
+                    0x02, 0x03, 0x00, 0x00,
+                    0x00, 0x04, 0x01, 0x02, 0x03, 0x01, 0x02, 0x02, 0x00, 0x01}};
+const std::vector<uint32_t> rle8Picture = {B, B, B, C, D, Z,  C, C, Z, Z, Z, Z,
+                                           Z, Z, Z, Z, D, D,  B, C, D, B, C, C};
+
+// RLE4, 7 x 3: alternating-nibble run, absolute run of 5 nibbles (3 bytes and
+// a pad byte), delta along the row, end of line, end of bitmap.
+const BmpSpec rle4{40, true, 7, 3, 4, 2, 4, {Z, B, C, D}, {},
+                   {0x02, 0x12, 0x00, 0x05, 0x30, 0x12, 0x30, 0x00, 0x00, 0x00,
+                    0x00, 0x02, 0x03, 0x00, 0x03, 0x33, 0x00, 0x00,
+                    0x07, 0x21, 0x00, 0x01}};
+const std::vector<uint32_t> rle4Picture = {B, C, D, Z, B, C, D,  Z, Z, Z, D, D, D, Z,
+                                           C, B, C, B, C, B, C};
+
+std::vector<DecodeCase> decodeCases() {
+    BmpSpec gap = bits24;
+    gap.gap = 6;
+    BmpSpec hintTable = packed(bits24);
+    hintTable.colorsUsed = 2;
+    hintTable.palette = {D, D};
+    return {
+        {"Bits1WidthTen", {40, true, 10, 2, 1, 0, 0, {A, B}, {},
+                           {0x9A, 0x40, 0, 0, 0x65, 0x80, 0, 0}},
+         10, 2, {B, A, A, B, B, A, B, A, A, B,  A, B, B, A, A, B, A, B, B, A}},
+        {"Bits4ColorsUsedThree", {40, true, 3, 2, 4, 0, 3, {A, B, C}, {},
+                                  {0x01, 0x20, 0, 0, 0x21, 0x00, 0, 0}},
+         3, 2, {A, B, C, C, B, A}},
+        {"Bits8PaletteInRgbOrder", bits8, 3, 1, {D, A, C}},
+        {"Bits8PackedDib", packed(bits8), 3, 1, {D, A, C}},
+        {"Bits16Default555", {40, true, 3, 1, 16, 0, 0, {}, {},
+                              {0x00, 0x7C, 0xFF, 0x03, 0x08, 0x21, 0, 0}},
+         3, 1, {0xFF0000, 0x00FFFF, 0x424242}},
+        {"Bitfields16Mask565", bitfields16, 3, 1, {0xFF0000, 0x00FF00, 0x008200}},
+        {"Bitfields16PackedDib", packed(bitfields16), 3, 1, {0xFF0000, 0x00FF00, 0x008200}},
+        {"Bits24WidthThree", bits24, 3, 2, {A, B, C, C, A, B}},
+        {"Bits24PackedDib", packed(bits24), 3, 2, {A, B, C, C, A, B}},
+        {"Bits24PixelOffsetPastAGap", gap, 3, 2, {A, B, C, C, A, B}},
+        {"Bits24PackedSkipsColoursUsedTable", hintTable, 3, 2, {A, B, C, C, A, B}},
+        {"Bits32Default888", {40, true, 2, 1, 32, 0, 0, {}, {},
+                              {0x33, 0x22, 0x11, 0xFF, 0x66, 0x55, 0x44, 0x00}},
+         2, 1, {A, B}},
+        {"Bitfields32RedInLowByte", {40, true, 1, 1, 32, 3, 0, {}, {0xFF, 0xFF00, 0xFF0000},
+                                     {0x11, 0x22, 0x33, 0x00}},
+         1, 1, {A}},
+        {"Bitfields32TenBitChannels", {40, true, 2, 1, 32, 3, 0, {}, {0x3FF00000, 0x000FFC00, 0x3FF},
+                                       {0x00, 0x00, 0xF0, 0x3F, 0x00, 0x00, 0x00, 0x20}},
+         2, 1, {0xFF0000, 0x800000}},
+        {"CoreHeader8BitThreeBytePalette", core8, 3, 1, {C, B, D}},
+        {"CoreHeader8BitPackedDib", packed(core8), 3, 1, {C, B, D}},
+        {"CoreHeader1Bit", {12, true, 2, 2, 1, 0, 0, {A, D}, {}, {0x80, 0, 0, 0, 0x40, 0, 0, 0}},
+         2, 2, {D, A, A, D}},
+        {"CoreHeader24Bit", core24, 1, 1, {A}},
+        {"CoreHeader24BitPackedDib", packed(core24), 1, 1, {A}},
+        {"TopDown24Bit", {40, true, 1, -2, 24, 0, 0, {}, {}, {0x33, 0x22, 0x11, 0, 0x66, 0x55, 0x44, 0}},
+         1, 2, {B, A}},
+        {"TopDown8Bit", {40, true, 1, -3, 8, 0, 3, {A, B, C}, {}, {0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}},
+         1, 3, {C, B, A}},
+        {"Rle8", rle8, 6, 4, rle8Picture},
+        {"Rle8PackedDib", packed(rle8), 6, 4, rle8Picture},
+        {"Rle4", rle4, 7, 3, rle4Picture},
+    };
+}
+
+std::string caseName(const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; }
+
+class DibDecode : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DibDecode, GivesTheExactPictureSilently) {
+    const DecodeCase& c = GetParam();
+    std::optional<RgbImage> image;
+    std::string err = decodeCapturing(buildBmp(c.spec), image);
+    EXPECT_EQ(err, "");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, c.width);
+    EXPECT_EQ(image->height, c.height);
+    EXPECT_EQ(image->pixels, rgb(c.expected));
+}
+
+TEST_P(DibDecode, EveryShorterFileIsRefused) {
+    Bytes file = buildBmp(GetParam().spec);
+    for (size_t n = 0; n < file.size(); ++n) {
+        std::optional<RgbImage> image;
+        std::string err = decodeCapturing(Bytes(file.begin(), file.begin() + n), image);
+        EXPECT_FALSE(image) << "length " << n;
+        EXPECT_EQ(err, conversionError) << "length " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DibDecode, testing::ValuesIn(decodeCases()), caseName);
+
+class DibUnknownHeader : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(DibUnknownHeader, IsRefusedWithAndWithoutFileHeader) {
+    for (bool fileHeader : {true, false}) {
+        BmpSpec s = bits8;
+        s.headerSize = GetParam();
+        s.fileHeader = fileHeader;
+        std::optional<RgbImage> image;
+        EXPECT_EQ(decodeCapturing(buildBmp(s), image), unknownFormat) << "file header " << fileHeader;
+        EXPECT_FALSE(image);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DibUnknownHeader, testing::Values(108u, 124u, 64u, 52u, 16u, 0u));
+
+struct BadCase {
+    std::string name;
+    Bytes file;
+    const char* message;
+};
+
+BmpSpec with(BmpSpec s, void (*change)(BmpSpec&)) {
+    change(s);
+    return s;
+}
+
+// An RLE8 bitmap of the given size (palette Z, B, C, D) around a stream.
+Bytes rle8File(int width, int height, Bytes stream, uint32_t colorsUsed = 4) {
+    BmpSpec s = rle8;
+    s.width = width;
+    s.height = height;
+    s.colorsUsed = colorsUsed;
+    s.palette.resize(colorsUsed);
+    s.pixels = std::move(stream);
+    return buildBmp(s);
+}
+
+Bytes rle4File(int width, int height, Bytes stream, uint32_t colorsUsed = 4) {
+    BmpSpec s = rle4;
+    s.width = width;
+    s.height = height;
+    s.colorsUsed = colorsUsed;
+    s.palette.resize(colorsUsed);
+    s.pixels = std::move(stream);
+    return buildBmp(s);
+}
+
+std::vector<BadCase> badCases() {
+    return {
+        {"Empty", {}, conversionError},
+        {"OnlyTheSignature", {'B', 'M'}, conversionError},
+        {"ZeroWidth", buildBmp(with(bits24, [](BmpSpec& s) { s.width = 0; })), conversionError},
+        {"NegativeWidth", buildBmp(with(bits24, [](BmpSpec& s) { s.width = -3; })), conversionError},
+        {"ZeroHeight", buildBmp(with(bits24, [](BmpSpec& s) { s.height = 0; })), conversionError},
+        {"MostNegativeHeight", buildBmp(with(bits24, [](BmpSpec& s) { s.height = INT_MIN; })), conversionError},
+        {"HugeDimensions", buildBmp(with(bits24, [](BmpSpec& s) { s.width = s.height = 100000; })),
+         conversionError},
+        {"DimensionProductOverflows", buildBmp(with(bits24, [](BmpSpec& s) {
+             s.width = s.height = INT_MAX;
+             s.bitCount = 32;
+         })),
+         conversionError},
+        {"PixelOffsetPastTheEnd", buildBmp(with(bits24, [](BmpSpec& s) { s.pixelOffset = 1000; })),
+         conversionError},
+        {"PixelOffsetLeavesTooFewRows", buildBmp(with(bits24, [](BmpSpec& s) { s.pixelOffset = 60; })),
+         conversionError},
+        {"PaletteIndexOutOfRange", buildBmp(with(bits8, [](BmpSpec& s) { s.pixels = {0, 4, 1, 0}; })),
+         conversionError},
+        {"Bits4IndexOutOfRange", buildBmp(with(bits8, [](BmpSpec& s) {
+             s.bitCount = 4;
+             s.colorsUsed = 3;
+             s.palette = {A, B, C};
+             s.pixels = {0x01, 0x30, 0, 0};
+         })),
+         conversionError},
+        {"PalettePastTheEnd", buildBmp(with(bits8, [](BmpSpec& s) { s.colorsUsed = 0xFFFFFFFF; })),
+         conversionError},
+        {"CorePaletteCutShort", buildBmp(with(core8, [](BmpSpec& s) { s.palette.resize(10); })),
+         conversionError},
+        {"BitfieldMasksMissing", buildBmp(with(bitfields16, [](BmpSpec& s) {
+             s.fileHeader = false;
+             s.masks.clear();
+             s.pixels.clear();
+         })),
+         conversionError},
+        {"JpegCompression", buildBmp(with(bits24, [](BmpSpec& s) { s.compression = 4; })), conversionError},
+        {"PngCompression", buildBmp(with(bits24, [](BmpSpec& s) { s.compression = 5; })), conversionError},
+        {"TwoBitsPerPixel", buildBmp(with(bits8, [](BmpSpec& s) { s.bitCount = 2; })), conversionError},
+        {"ZeroBitsPerPixel", buildBmp(with(bits24, [](BmpSpec& s) { s.bitCount = 0; })), conversionError},
+        {"SixtyFourBitsPerPixel", buildBmp(with(bits24, [](BmpSpec& s) { s.bitCount = 64; })), conversionError},
+        {"BitfieldsWith24Bits", buildBmp(with(bitfields16, [](BmpSpec& s) { s.bitCount = 24; })),
+         conversionError},
+        {"CoreHeader16Bits", buildBmp(with(core24, [](BmpSpec& s) { s.bitCount = 16; })), conversionError},
+        {"Rle8WithFourBits", buildBmp(with(rle8, [](BmpSpec& s) { s.bitCount = 4; })), conversionError},
+        {"Rle4WithEightBits", buildBmp(with(rle4, [](BmpSpec& s) { s.bitCount = 8; })), conversionError},
+        {"Rle8TopDown", buildBmp(with(rle8, [](BmpSpec& s) { s.height = -4; })), conversionError},
+        {"Rle8RunPastTheRowEnd", rle8File(4, 2, {0x05, 0x01, 0x00, 0x01}), conversionError},
+        {"Rle8AbsoluteRunPastTheRowEnd", rle8File(4, 2, {0x00, 0x05, 1, 1, 1, 1, 1, 0, 0x00, 0x01}),
+         conversionError},
+        {"Rle8DeltaPastTheRight", rle8File(4, 2, {0x00, 0x02, 0x05, 0x00, 0x00, 0x01}), conversionError},
+        {"Rle8DeltaPastTheTop", rle8File(4, 2, {0x00, 0x02, 0x00, 0x09, 0x00, 0x01}), conversionError},
+        {"Rle8EndOfLinePastTheTop", rle8File(4, 1, {0x00, 0x00, 0x00, 0x00, 0x00, 0x01}), conversionError},
+        {"Rle8RunAboveTheTopRow", rle8File(4, 1, {0x00, 0x00, 0x01, 0x01, 0x00, 0x01}), conversionError},
+        {"Rle8AbsoluteRunPastTheData", rle8File(8, 1, {0x00, 0x06, 0x01, 0x02}), conversionError},
+        {"Rle8DeltaCutShort", rle8File(4, 2, {0x00, 0x02, 0x01}), conversionError},
+        {"Rle8WithoutEndOfBitmap", rle8File(4, 2, {0x02, 0x01, 0x00, 0x00}), conversionError},
+        {"Rle8IndexOutOfRange", rle8File(4, 1, {0x02, 0x05, 0x00, 0x01}, 2), conversionError},
+        {"Rle8AbsoluteIndexOutOfRange", rle8File(4, 1, {0x00, 0x03, 0x00, 0x01, 0x02, 0x00, 0x00, 0x01}, 2),
+         conversionError},
+        {"Rle8BeyondThePixelLimit", rle8File(8192, 8192, {0x00, 0x01}), outOfMemory},
+        {"Rle4IndexOutOfRange", rle4File(4, 1, {0x02, 0x13, 0x00, 0x01}, 2), conversionError},
+        {"Rle4AbsolutePadByteMissing", rle4File(8, 1, {0x00, 0x05, 0x12, 0x31, 0x20}), conversionError},
+        {"Rle4RunPastTheRowEnd", rle4File(3, 1, {0x04, 0x11, 0x00, 0x01}), conversionError},
+    };
+}
+
+std::string badCaseName(const testing::TestParamInfo<BadCase>& info) { return info.param.name; }
+
+class DibBadInput : public testing::TestWithParam<BadCase> {};
+
+TEST_P(DibBadInput, GivesNoImageAndOneMessage) {
+    std::optional<RgbImage> image;
+    std::string err = decodeCapturing(GetParam().file, image);
+    EXPECT_FALSE(image);
+    EXPECT_EQ(err, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DibBadInput, testing::ValuesIn(badCases()), badCaseName);
+
+TEST(DibMemory, NullBufferIsRefused) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(decodeDibMemory(nullptr, 0));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), conversionError);
+}
+
+// Files written into a scratch folder of each test's own.
+class DibFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = std::filesystem::path(testing::TempDir()) / ("vilarota_dib_" + test);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string write(const std::string& name, const Bytes& bytes) {
+        std::string path = (dir / name).string();
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (f) {
+            if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        return path;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(DibFiles, LoadImageOfMissingFileIsSilent) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadImage((dir.string() + "\\nao_existe.bmp").c_str()));
+    EXPECT_FALSE(loadImage("ArquivosJogo\\nao_existe.bmp"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(DibFiles, LoadImageMapsBackslashes) {
+    write("pic.bmp", buildBmp(bits24));
+    testing::internal::CaptureStderr();
+    std::optional<RgbImage> image = loadImage((dir.string() + "\\pic.bmp").c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels, rgb({A, B, C, C, A, B}));
+}
+
+TEST_F(DibFiles, LoadImageReportsAFileItCannotDecode) {
+    std::string path = write("bad.bmp", {'B', 'M', 1, 2, 3});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadImage(path.c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), conversionError);
+}
+
+TEST_F(DibFiles, DecodeDibNamesAFileItCannotRead) {
+    std::string missing = (dir / "missing.bmp").string();
+    std::string empty = write("empty.bmp", {});
+    for (const std::string& path : {missing, empty, dir.string()}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(decodeDib(path.c_str()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to open DIB file " + path + ".\n");
+    }
+}
+
+// The game's own textures, once the asset generator has written them.
+class DibGameTexture : public testing::TestWithParam<const char*> {};
+
+TEST_P(DibGameTexture, DecodesToAPowerOfTwoSize) {
+    std::string path = std::string(VILAROTA_SOURCE_DIR) + "/ArquivosJogo/" + GetParam();
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " not generated";
+    std::optional<RgbImage> image = decodeDib(path.c_str());
+    ASSERT_TRUE(image);
+    for (int side : {image->width, image->height}) {
+        EXPECT_TRUE(side == 64 || side == 128 || side == 256) << side;
+    }
+    EXPECT_EQ(image->pixels.size(), size_t(image->width) * image->height * 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, DibGameTexture,
+                         testing::Values("res0.bmp", "res1.bmp", "res2.bmp", "res3.bmp", "te0.bmp", "co0.bmp",
+                                         "co1.bmp", "co2.bmp", "ind0.bmp", "ceu.bmp", "grama.bmp",
+                                         "estrada.bmp", "lua.bmp", "noite.bmp", "Monumo.bmp"));
+
+}  // namespace
