@@ -1,0 +1,193 @@
+// Sky, night sky, grass, road and moon pictures.
+#include <cmath>
+
+#include "detmath.h"
+#include "font.h"
+#include "textures.h"
+
+namespace assets {
+
+// The sky backdrop maps texture t = 0 to the top of the window, so both skies
+// are painted with y = 0 at the zenith and flipped into texture order at the end.
+// The backdrop is tinted (0, 1, 1): only green and blue show, so the sky's
+// depth is carried by blue against green and the clouds are near-white in both.
+Image paintDaySky() {
+    Image img = makeImage(256, 128, {0, 0, 0});
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const double h = double(y) / (img.height - 1);  // 0 zenith, 1 horizon
+            Rgb sky = mix(Rgb{40, 90, 205}, Rgb{170, 200, 240}, h * h);
+            const double n = fractalNoise(x / 32.0, y / 11.0, 8, 12, 5, 51);
+            const double band = smooth(0.05, 0.35, h) * (1.0 - 0.5 * smooth(0.8, 1.0, h));
+            const double cover = smooth(0.5, 0.68, n * (0.75 + 0.35 * band));
+            const double lit = fractalNoise(x / 16.0, (y - 3) / 6.0, 16, 24, 3, 52);
+            const Rgb cloud = mix(Rgb{175, 195, 215}, Rgb{255, 255, 255}, smooth(0.3, 0.7, lit + 0.25 * (1.0 - h)));
+            putPixel(img, x, y, mix(sky, cloud, cover));
+        }
+    flipRows(img);
+    return img;
+}
+
+Image paintNightSky() {
+    Image img = makeImage(256, 128, {0, 0, 0});
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const double h = double(y) / (img.height - 1);
+            Rgb sky = mix(Rgb{2, 6, 28}, Rgb{10, 28, 62}, h * h);
+            const double milky = fractalNoise(x / 24.0, y / 12.0, 11, 11, 4, 61);
+            const double along = std::fabs((y - 10) - 0.35 * x) / 30.0;
+            const double glow = smooth(0.45, 0.8, milky) * (1.0 - smooth(0.3, 1.0, along));
+            putPixel(img, x, y, mix(sky, Rgb{90, 100, 140}, 0.35 * glow));
+        }
+    Rng rng{62};
+    for (int i = 0; i < 320; ++i) {
+        const int x = int(nextU32(rng) % 256), y = int(nextU32(rng) % 120);
+        const double b = uniform(rng);
+        const Rgb star = mix(Rgb{180, 190, 230}, Rgb{255, 250, 240}, uniform(rng));
+        blendPixel(img, x, y, star, 0.35 + 0.65 * b);
+        if (b > 0.93) {  // a few bright stars with a small cross
+            blendPixel(img, x - 1, y, star, 0.5);
+            blendPixel(img, x + 1, y, star, 0.5);
+            blendPixel(img, x, y - 1, star, 0.5);
+            blendPixel(img, x, y + 1, star, 0.5);
+        }
+    }
+    flipRows(img);
+    return img;
+}
+
+// Seamless in both directions: noise and blades wrap at the edges.
+Image paintGrass() {
+    Image img = makeImage(128, 128, {0, 0, 0});
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const double n = fractalNoise(x / 16.0, y / 16.0, 8, 8, 4, 71);
+            putPixel(img, x, y, mix(Rgb{40, 110, 30}, Rgb{95, 175, 55}, n));
+        }
+    Rng rng{72};
+    for (int i = 0; i < 2200; ++i) {
+        const int x = int(nextU32(rng) % 128), y = int(nextU32(rng) % 128);
+        const int len = 2 + int(nextU32(rng) % 4);
+        const int lean = int(nextU32(rng) % 3) - 1;
+        const Rgb c = uniform(rng) < 0.5 ? Rgb{30, 85, 22} : Rgb{120, 200, 70};
+        for (int k = 0; k < len; ++k) blendPixelWrap(img, x + (k * lean) / 2, y + k, c, 0.55);
+    }
+    return img;
+}
+
+// Texture s runs along the car's heading (tiles follow one another in s),
+// t runs across the road: kerb lines near t = 0 and t = 1, a yellow dash in
+// the middle over half of each tile.
+Image paintRoad() {
+    Image img = makeImage(128, 128, {0, 0, 0});
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const double n = fractalNoise(x / 8.0, y / 8.0, 16, 16, 3, 81);
+            const double grain = double(hash3(uint32_t(x), uint32_t(y), 82) & 255) / 255.0;
+            const double across = y / 127.0;
+            const double track = 1.0 - 0.12 * (smooth(0.0, 0.06, 0.08 - std::fabs(across - 0.27)) +
+                                              smooth(0.0, 0.06, 0.08 - std::fabs(across - 0.73)));
+            putPixel(img, x, y, scaled(Rgb{78, 78, 84}, (0.85 + 0.2 * n + 0.15 * (grain - 0.5)) * track));
+        }
+    for (int x = 0; x < img.width; ++x) {
+        const double wear = fractalNoise(x / 4.0, 0, 32, 1, 2, 83);
+        for (int y : {8, 9, 10, 11, 12, 115, 116, 117, 118, 119})
+            blendPixel(img, x, y, {235, 235, 230}, 0.75 + 0.25 * wear);
+        if (x >= 32 && x < 96)
+            for (int y = 61; y < 67; ++y) blendPixel(img, x, y, {240, 200, 40}, 0.8 + 0.2 * wear);
+    }
+    return img;
+}
+
+namespace {
+
+int wrapX(int x, int w) { return ((x % w) + w) % w; }
+
+// Grey surface, darker seas, craters with a lit rim on one side; wraps in s.
+Image moonSurface(int width, int height) {
+    Image img = makeImage(width, height, {0, 0, 0});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double u = x * 8.0 / width, v = y * 4.0 / height;
+            const double sea = fractalNoise(u, v, 8, 1 << 8, 3, 91);
+            const double fine = fractalNoise(u * 4, v * 4, 32, 1 << 10, 3, 92);
+            Rgb c = mix(Rgb{205, 203, 195}, Rgb{120, 120, 125}, smooth(0.5, 0.62, sea));
+            putPixel(img, x, y, scaled(c, 0.88 + 0.24 * (fine - 0.5)));
+        }
+    Rng rng{93};
+    for (int i = 0; i < 70; ++i) {
+        const double cx = uniform(rng) * width;
+        const double cy = uniform(rng, 0.1, 0.9) * height;
+        const double r = 1.5 + 10.0 * uniform(rng) * uniform(rng) * height / 128.0;
+        for (int y = int(cy - r - 2); y <= int(cy + r + 2); ++y)
+            for (int x = int(cx - r - 2); x <= int(cx + r + 2); ++x) {
+                const double dx = (x + 0.5 - cx) / r, dy = (y + 0.5 - cy) / r;
+                const double d = std::sqrt(dx * dx + dy * dy);
+                const int wx = wrapX(x, width);
+                if (y < 0 || y >= height) continue;
+                if (d < 0.85) {  // bowl: shadowed towards the upper left, lit lower right
+                    const double f = 0.72 + 0.2 * (dx - dy) * 0.5 + 0.1 * d;
+                    putPixel(img, wx, y, scaled(pixelAt(img, wx, y), f));
+                } else if (d < 1.15) {  // rim
+                    const double f = 1.0 + 0.18 * (-dx + dy) * 0.7;
+                    putPixel(img, wx, y, scaled(pixelAt(img, wx, y), f));
+                }
+            }
+    }
+    return img;
+}
+
+// The moon is a GLU sphere: s goes around its axis (texture x), t from one
+// pole (t = 0) to the other (t = 1). The sphere's axis lies along its local z,
+// which the game keeps horizontal and spins about the vertical, so the lines
+// that read across the moon's face are the meridians through local +x
+// (s = 0.75) and -x (s = 0.25). The message is lettered along both, in two
+// lines, each oriented for a viewer facing that side, and sized in angles on
+// the sphere so that letters keep their shape away from the equator.
+struct MeridianText {
+    double s;            // meridian's texture column, 0..1
+    double readSign;     // +1: reads from t = 0 towards t = 1
+};
+
+bool messageInk(const std::string lines[2], double readDeg, double upDeg) {
+    const double pixelDeg = 2.0;
+    const double lineDeg = kGlyphHeight * pixelDeg, gapDeg = 3.0;
+    for (int line = 0; line < 2; ++line) {
+        const double bottom = line == 0 ? gapDeg / 2 : -gapDeg / 2 - lineDeg;
+        const int row = kGlyphHeight - 1 - int(std::floor((upDeg - bottom) / pixelDeg));
+        if (upDeg < bottom || row < 0) continue;
+        const double width = (lines[line].size() * 6.0 - 1.0) * pixelDeg;
+        const double a = (readDeg + width / 2) / pixelDeg;
+        if (a < 0) continue;
+        const int cell = int(std::floor(a));
+        const int ch = cell / 6, col = cell % 6;
+        if (ch < int(lines[line].size()) && glyphInk(lines[line][size_t(ch)], col, row)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Image paintMoon() { return moonSurface(256, 128); }
+
+Image paintMessageMoon() {
+    Image img = moonSurface(256, 256);
+    const std::string lines[2] = {"AMAR A DEUS", "SOBRE TUDO"};
+    const MeridianText sides[2] = {{0.75, -1.0}, {0.25, 1.0}};
+    for (int y = 0; y < img.height; ++y) {
+        const double lat = ((y + 0.5) / img.height - 0.5) * 180.0;
+        const double shrink = dcos(lat * kPi / 180.0);
+        for (int x = 0; x < img.width; ++x)
+            for (const MeridianText& side : sides) {
+                double ds = (x + 0.5) / img.width - side.s;
+                ds -= std::floor(ds + 0.5);
+                // Up on the screen is +s on the +x side and -s on the -x side.
+                const double up = -side.readSign * ds * 360.0 * shrink;
+                const double read = side.readSign * lat;
+                if (messageInk(lines, read, up)) putPixel(img, x, y, {40, 40, 90});
+            }
+    }
+    return img;
+}
+
+}  // namespace assets
