@@ -1,0 +1,49 @@
+// Drawing of the scenery objects during the frame's 3D pass, where the current
+// matrix is the projection matrix: every push and pop here acts on it.
+#include <GL/gl.h>
+
+#include "models/obj_draw.h"
+#include "models/scenery.h"
+
+namespace {
+
+void setSurfaceTint(const GLfloat emission[4], const GLfloat light[4]) {
+    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, light);
+}
+
+void drawDolphin(Dolphin& d, int number) {
+    glPushMatrix();
+    d.object.moveTo(d.x, d.y, d.z);
+    if (d.y > -2.0f) d.object.draw();
+    stepDolphin(d, number);
+    glPopMatrix();
+}
+
+}  // namespace
+
+void SceneryObject::draw() const {
+    glPushMatrix();
+    glTranslatef(x, y, z);
+    glRotatef(float(yaw * 57.29577951308232), 0.0f, 1.0f, 0.0f);
+    if (handle && handle->model) mdlDraw(handle->model.get(), mdlModeSmooth | mdlModeMaterial);
+    glPopMatrix();
+}
+
+void drawScenery() {
+    const GLfloat red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const GLfloat orange[4] = {1.0f, 0.3f, 0.2f, 1.0f};
+    setSurfaceTint(orange, red);
+    glPushMatrix();
+    glTranslated(airplane.x, airplane.y, airplane.z);
+    airplane.object.draw();
+    glPopMatrix();
+
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat blue[4] = {0.0f, 0.4f, 1.0f, 1.0f};
+    setSurfaceTint(blue, white);
+    drawDolphin(dolphin1, 1);
+    drawDolphin(dolphin2, 2);
+    drawDolphin(dolphin3, 3);
+    drawDolphin(dolphin4, 4);
+}
