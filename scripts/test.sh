@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the tests
+# without a display, the GL tests inside an Xvfb server started here, then the
+# whole suite again under the address and undefined-behaviour sanitizers.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+"$ROOT/scripts/setup.sh"
+
+run_suite() {  # build dir, extra CMake options...
+  local build="$1"; shift
+  VILAROTA_BUILD_DIR="$build" "$ROOT/scripts/build.sh" "$@"
+  (cd "$build" && xvfb-run -a -s "-screen 0 1024x768x24" \
+      ctest --output-on-failure -j"$(nproc)" --timeout 600)
+}
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+run_suite "$ROOT/build"
+run_suite "$ROOT/build-asan" -DVILAROTA_SANITIZE=ON -DVILAROTA_BENCH=OFF
+echo "Vilarota: all tests passed"
