@@ -1,5 +1,6 @@
 #include "shell/game_loop.h"
 
+#include "models/scenery.h"
 #include "platform/clock.h"
 #include "shell/sound_cues.h"
 #include "sim/collisions.h"
@@ -8,9 +9,6 @@
 #include "sim/roads_trees.h"
 #include "vehicle/driving.h"
 #include "world/game_state.h"
-
-// Until the scenery module lands: the airplane step it will provide.
-__attribute__((weak)) void stepAirplane() {}
 
 namespace {
 

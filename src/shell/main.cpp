@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "shell/window.h"
+
+int main(int argc, char** argv) { return runGame(argc, argv); }

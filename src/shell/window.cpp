@@ -1,1 +1,84 @@
-// placeholder
+#include "shell/window.h"
+
+#include <GL/freeglut.h>
+#include <X11/Xlib.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include "models/scenery.h"
+#include "platform/audio.h"
+#include "platform/audio_sdl.h"
+#include "platform/clock.h"
+#include "render/frame.h"
+#include "render/textures.h"
+#include "shell/game_loop.h"
+#include "shell/help_text.h"
+#include "shell/keyboard.h"
+#include "world/game_state.h"
+#include "world/save_file.h"
+
+namespace {
+
+int glutElapsed() { return glutGet(GLUT_ELAPSED_TIME); }
+
+void armGlutTimer(int delayMs) { glutTimerFunc(static_cast<unsigned>(delayMs), gameTimer, 0); }
+
+// freeglut ends the process with its own message when there is no display;
+// say it plainly instead.
+void requireDisplay() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr, "Vilarota: no X display is reachable (DISPLAY=%s); start it from a desktop session or under xvfb-run.\n",
+                     name ? name : "unset");
+        std::exit(1);
+    }
+    XCloseDisplay(display);
+}
+
+void registerCallbacks() {
+    glutDisplayFunc(drawFrame);
+    glutReshapeFunc(reshape);
+    glutKeyboardFunc(keyDown);
+    glutKeyboardUpFunc(keyUp);
+    glutSpecialFunc(specialDown);
+    glutSpecialUpFunc(specialUp);
+    glutMotionFunc(mouseDrag);
+}
+
+}  // namespace
+
+void reshape(int width, int height) {
+    reshapeState(width, height);
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // A minimised window reports a height of 0; keep the aspect finite.
+    gluPerspective(60, static_cast<double>(width) / (height > 0 ? height : 1), 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+static void openWindow(int* argc, char** argv) {
+    requireDisplay();
+    glutInit(argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(800, 600);
+    glutInitWindowPosition(0, 0);
+    glutCreateWindow("Vilarota - feito pela equipe Vilarota");
+    registerCallbacks();
+}
+
+int runGame(int argc, char** argv) {
+    openWindow(&argc, argv);
+    setElapsedSource(glutElapsed);
+    setLoopHooks({drawFrame, armGlutTimer});
+    openSdlAudio();
+    loadTextures();
+    playSound("ArquivosJogo\\mus.wav", true);
+    printHelp();
+    loadGame();
+    setUpScenery();
+    gameTimer(0);
+    glutMainLoop();
+    return 0;
+}
