@@ -1,0 +1,15 @@
+// One frame of the game: clear and night fog, the sky backdrop, the camera,
+// the seasonal ground with its grid, the scenery, city, car, moon and HUD,
+// then the buffer swap. Also the pieces of the frame that own the sky.
+#pragma once
+#include "render/textures.h"
+
+// Draws and presents one frame; the window's display function.
+void drawFrame();
+
+// The 2D backdrop over the top 302 of the 600 layout units.
+void drawSkyBackdrop(TextureId dayTexture, TextureId nightTexture);
+// The seasonal step, then the floor, the grass plane and the grid.
+void drawGround(TextureId grassTexture);
+// The textured moon sphere; nothing by day.
+void drawMoon();

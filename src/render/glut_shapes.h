@@ -1,0 +1,20 @@
+// Fast stand-ins for the GLUT shapes the game draws: each shape's geometry is
+// generated once per size and replayed from vertex arrays, giving the same
+// picture as the GLUT call. Like GLUT's own shapes they leave the current
+// normal and colour untouched.
+#pragma once
+#include "render/shape_mesh.h"
+
+void drawSolidCone(double base, double height, int slices, int stacks);
+void drawWireCone(double base, double height, int slices, int stacks);
+void drawSolidTorus(double innerRadius, double outerRadius, int sides, int rings);
+void drawSolidDodecahedron();
+void drawWireCube(double size);
+
+// Draws a mesh the way the shapes above do; with cullBackFaces the faces
+// turned away from the eye are skipped (only right for closed solids).
+void drawShapeMesh(const ShapeMesh& mesh, bool cullBackFaces);
+
+// On (the default), the shapes above replay their cached geometry; off, they
+// call GLUT itself. Lets tests and the frame benchmark compare the two.
+void setShapeReplay(bool on);
