@@ -1,1 +1,147 @@
-// placeholder
+#include "platform/audio_sdl.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/file_path.h"
+
+namespace {
+
+// Sound files play on one channel, so starting one stops the other; the tone
+// has its own channel and mixes over the background like a system beep.
+const int soundChannel = 0;
+const int toneChannel = 1;
+
+bool deviceOpen = false;
+std::map<std::string, Mix_Chunk*> sounds;  // by platform path
+std::map<int, Mix_Chunk*> tones;           // one second of tone, by frequency
+
+Mix_Chunk* loadedSound(const char* gamePath) {
+    const std::string path = platformPath(gamePath);
+    auto found = sounds.find(path);
+    if (found != sounds.end()) return found->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk) sounds[path] = chunk;
+    return chunk;
+}
+
+void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// One second of a sine at the device rate as a mono 16-bit WAV in memory;
+// a whole number of periods, so it loops without a click.
+Mix_Chunk* makeTone(int frequencyHz) {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0) return nullptr;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(rate) * 2;
+    std::vector<std::uint8_t> wav;
+    wav.reserve(44 + dataBytes);
+    for (char c : std::string("RIFF")) wav.push_back(c);
+    putLittleEndian(wav, 36 + dataBytes, 4);
+    for (char c : std::string("WAVEfmt ")) wav.push_back(c);
+    putLittleEndian(wav, 16, 4);
+    putLittleEndian(wav, 1, 2);  // PCM
+    putLittleEndian(wav, 1, 2);  // mono
+    putLittleEndian(wav, static_cast<std::uint32_t>(rate), 4);
+    putLittleEndian(wav, static_cast<std::uint32_t>(rate) * 2, 4);
+    putLittleEndian(wav, 2, 2);
+    putLittleEndian(wav, 16, 2);
+    for (char c : std::string("data")) wav.push_back(c);
+    putLittleEndian(wav, dataBytes, 4);
+    const double step = 2 * 3.141592653589793 * frequencyHz / rate;
+    for (int i = 0; i < rate; ++i) {
+        auto sample = static_cast<std::int16_t>(8000 * std::sin(step * i));
+        putLittleEndian(wav, static_cast<std::uint16_t>(sample), 2);
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    return memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
+}
+
+Mix_Chunk* toneChunk(int frequencyHz) {
+    auto found = tones.find(frequencyHz);
+    if (found != tones.end()) return found->second;
+    Mix_Chunk* chunk = makeTone(frequencyHz);
+    if (chunk) tones[frequencyHz] = chunk;
+    return chunk;
+}
+
+void devicePlay(const char* gamePath, bool loop) {
+    Mix_HaltChannel(soundChannel);
+    if (Mix_Chunk* chunk = loadedSound(gamePath)) {
+        Mix_PlayChannel(soundChannel, chunk, loop ? -1 : 0);
+    }
+}
+
+void deviceStop() { Mix_HaltChannel(-1); }
+
+void deviceTone(int frequencyHz, int durationMs) {
+    if (durationMs <= 0) return;
+    Mix_Chunk* chunk = frequencyHz > 0 ? toneChunk(frequencyHz) : nullptr;
+    if (chunk) Mix_PlayChannelTimed(toneChannel, chunk, -1, durationMs);
+    SDL_Delay(static_cast<Uint32>(durationMs));
+    Mix_HaltChannel(toneChannel);
+}
+
+void silentPlay(const char*, bool) {}
+void silentStop() {}
+void silentTone(int, int durationMs) {
+    if (durationMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
+}
+
+const AudioBackend deviceBackend = {devicePlay, deviceStop, deviceTone};
+const AudioBackend silentBackend = {silentPlay, silentStop, silentTone};
+
+bool runSilent(const std::string& reason) {
+    std::fprintf(stderr, "Vilarota: no audio device (%s), running silent\n", reason.c_str());
+    setAudioBackend(&silentBackend);
+    return false;
+}
+
+void freeChunks() {
+    for (auto& entry : sounds) Mix_FreeChunk(entry.second);
+    for (auto& entry : tones) Mix_FreeChunk(entry.second);
+    sounds.clear();
+    tones.clear();
+}
+
+}  // namespace
+
+bool openSdlAudio() {
+    if (deviceOpen) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return runSilent(SDL_GetError());
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const std::string reason = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return runSilent(reason);
+    }
+    Mix_AllocateChannels(2);
+    deviceOpen = true;
+    setAudioBackend(&deviceBackend);
+    return true;
+}
+
+void closeSdlAudio() {
+    if (deviceOpen) {
+        Mix_HaltChannel(-1);
+        freeChunks();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceOpen = false;
+    }
+    setAudioBackend(nullptr);
+}
+
+bool sdlSoundPlaying() { return deviceOpen && Mix_Playing(soundChannel) != 0; }

@@ -1,0 +1,16 @@
+// The game's sound device on SDL2_mixer: WAV files by name, one at a time,
+// once or looping, cached after the first load, and a synthesised blocking
+// tone. Without a device the game runs silent but the tone still blocks.
+#pragma once
+
+// Opens the audio device and installs it as the audio back end. Without a
+// device it prints one line on standard error, installs a silent back end
+// whose tone still waits out its duration, and returns false.
+bool openSdlAudio();
+
+// Stops all sound, frees the loaded sounds, closes the device and goes back
+// to the default silence.
+void closeSdlAudio();
+
+// Whether a sound file is playing right now (not counting the tone).
+bool sdlSoundPlaying();

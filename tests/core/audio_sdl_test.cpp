@@ -1,0 +1,221 @@
+// The SDL2_mixer sound device: files by name (backslash paths too), once or
+// looping, one at a time, cached, silence for bad files, the blocking tone,
+// and the silent fallback when no device can be opened.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/audio_sdl.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+long long elapsedMs(Clock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+}
+
+void putLE(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+// A mono 16-bit WAV of a 440 Hz sine lasting `ms` milliseconds.
+std::string makeWav(int ms) {
+    const int rate = 22050;
+    const std::uint32_t samples = static_cast<std::uint32_t>(rate * ms / 1000);
+    std::string wav = "RIFF";
+    putLE(wav, 36 + samples * 2, 4);
+    wav += "WAVEfmt ";
+    putLE(wav, 16, 4);
+    putLE(wav, 1, 2);
+    putLE(wav, 1, 2);
+    putLE(wav, rate, 4);
+    putLE(wav, rate * 2, 4);
+    putLE(wav, 2, 2);
+    putLE(wav, 16, 2);
+    wav += "data";
+    putLE(wav, samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        auto v = static_cast<std::int16_t>(6000 * std::sin(2 * 3.14159265 * 440 * i / rate));
+        putLE(wav, static_cast<std::uint16_t>(v), 2);
+    }
+    return wav;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class AudioSdlTest : public ::testing::Test {
+protected:
+    std::string dir;
+
+    void SetUp() override {
+        dir = std::string(VILAROTA_BINARY_DIR) + "/audio_sdl_test";
+        std::string mk = "mkdir -p '" + dir + "'";
+        ASSERT_EQ(std::system(mk.c_str()), 0);
+        writeFile(dir + "/short.wav", makeWav(60));
+    }
+    void TearDown() override {
+        closeSdlAudio();
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    std::string file(const char* name) const { return dir + "/" + name; }
+};
+
+class AudioSdlDummyTest : public AudioSdlTest {
+protected:
+    void SetUp() override {
+        AudioSdlTest::SetUp();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(openSdlAudio());
+    }
+};
+
+TEST_F(AudioSdlDummyTest, OnceEndsLoopGoesOnUntilStopped) {
+    const std::string path = file("short.wav");
+    playSound(path.c_str(), false);
+    EXPECT_TRUE(sdlSoundPlaying());
+    sleepMs(400);
+    EXPECT_FALSE(sdlSoundPlaying()) << "a 60 ms sound played once has ended";
+
+    playSound(path.c_str(), true);
+    sleepMs(400);
+    EXPECT_TRUE(sdlSoundPlaying()) << "the loop goes on";
+    stopSound();
+    EXPECT_FALSE(sdlSoundPlaying());
+}
+
+TEST_F(AudioSdlDummyTest, NewSoundReplacesTheLoop) {
+    const std::string path = file("short.wav");
+    playSound(path.c_str(), true);
+    playSound(path.c_str(), false);
+    sleepMs(400);
+    EXPECT_FALSE(sdlSoundPlaying()) << "the loop was replaced by a sound played once";
+}
+
+TEST_F(AudioSdlDummyTest, GamePathsWithBackslashesAreFound) {
+    const std::string gamePath = dir + "\\short.wav";
+    playSound(gamePath.c_str(), true);
+    EXPECT_TRUE(sdlSoundPlaying());
+}
+
+TEST_F(AudioSdlDummyTest, SoundIsReadOnceAndKeptByPath) {
+    const std::string path = file("cached.wav");
+    writeFile(path, makeWav(60));
+    playSound(path.c_str(), false);
+    ASSERT_TRUE(sdlSoundPlaying());
+    std::remove(path.c_str());
+    playSound(path.c_str(), true);
+    EXPECT_TRUE(sdlSoundPlaying()) << "played from memory after the file is gone";
+}
+
+struct BadFileCase {
+    const char* name;
+    std::string bytes;  // written to the file unless `missing`
+    bool missing;
+};
+
+class AudioSdlBadFileTest : public AudioSdlDummyTest,
+                            public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(AudioSdlBadFileTest, SilenceWithoutAMessage) {
+    const BadFileCase& c = GetParam();
+    const std::string path = file(c.name);
+    std::remove(path.c_str());
+    if (!c.missing) writeFile(path, c.bytes);
+
+    const std::string good = file("short.wav");
+    playSound(good.c_str(), true);
+    ::testing::internal::CaptureStderr();
+    playSound(path.c_str(), true);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(sdlSoundPlaying()) << "the request replaced the loop with silence";
+    EXPECT_EQ(said, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AudioSdlBadFileTest,
+    ::testing::Values(BadFileCase{"missing.wav", "", true}, BadFileCase{"empty.wav", "", false},
+                      BadFileCase{"garbage.wav", std::string(5000, '\x7f'), false},
+                      BadFileCase{"cut.wav", makeWav(60).substr(0, 30), false}),
+    [](const auto& info) {
+        std::string s = info.param.name;
+        return s.substr(0, s.find('.'));
+    });
+
+TEST_F(AudioSdlDummyTest, HugeClaimedLengthPlaysOnlyWhatIsThere) {
+    const std::string path = file("lying.wav");
+    writeFile(path, makeWav(60).replace(40, 4, "\xff\xff\xff\x7f"));
+    ::testing::internal::CaptureStderr();
+    playSound(path.c_str(), false);
+    sleepMs(400);
+    EXPECT_FALSE(sdlSoundPlaying()) << "ended after the samples in the file";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(AudioSdlDummyTest, ToneBlocksForItsDuration) {
+    for (int ms : {250, 40}) {
+        const auto start = Clock::now();
+        playTone(1000, ms);
+        EXPECT_GE(elapsedMs(start), ms) << ms << " ms tone";
+    }
+}
+
+TEST_F(AudioSdlDummyTest, ToneLeavesTheBackgroundLoopPlaying) {
+    const std::string path = file("short.wav");
+    playSound(path.c_str(), true);
+    playTone(1000, 50);
+    EXPECT_TRUE(sdlSoundPlaying());
+}
+
+TEST_F(AudioSdlDummyTest, OddTonesDoNotFail) {
+    for (int hz : {0, -5, 1, 30000}) playTone(hz, 5);
+    playTone(1000, 0);
+    playTone(1000, -100);
+    SUCCEED();
+}
+
+TEST_F(AudioSdlTest, NoDeviceRunsSilentWithOneLineAndABlockingTone) {
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(openSdlAudio());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("Vilarota: no audio device", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "exactly one line: " << said;
+
+    ::testing::internal::CaptureStderr();
+    const std::string path = file("short.wav");
+    playSound(path.c_str(), true);
+    EXPECT_FALSE(sdlSoundPlaying());
+    stopSound();
+    const auto start = Clock::now();
+    playTone(1000, 250);
+    EXPECT_GE(elapsedMs(start), 250);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(AudioSdlTest, ClosedDeviceFallsBackToDefaultSilence) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(openSdlAudio());
+    closeSdlAudio();
+    setAudioBackend(recordingAudioBackend());
+    recordedAudio().clear();
+    ASSERT_TRUE(openSdlAudio()) << "the device opens again after closing";
+    playSound(file("short.wav").c_str(), false);
+    EXPECT_TRUE(recordedAudio().empty()) << "the device replaced the previous back end";
+    EXPECT_TRUE(sdlSoundPlaying());
+}
+
+}  // namespace
