@@ -1,6 +1,7 @@
 #include "assets.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "models.h"
 #include "sounds.h"
@@ -48,6 +49,8 @@ std::vector<AssetFile> buildAssets() {
 }
 
 bool writeAssets(const std::string& dir) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) return false;
     for (const AssetFile& f : buildAssets()) {
         const std::string path = dir + "/" + f.name;
         std::FILE* out = std::fopen(path.c_str(), "wb");
