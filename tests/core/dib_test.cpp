@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,7 @@ std::vector<DecodeCase> decodeCases() {
 }
 
 std::string caseName(const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class DibDecode : public testing::TestWithParam<DecodeCase> {};
 
@@ -347,6 +349,7 @@ std::vector<BadCase> badCases() {
 }
 
 std::string badCaseName(const testing::TestParamInfo<BadCase>& info) { return info.param.name; }
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class DibBadInput : public testing::TestWithParam<BadCase> {};
 
