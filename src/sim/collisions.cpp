@@ -8,21 +8,30 @@
 namespace {
 
 // Removes the last completed building of one kind whose open square of
-// half-size 2 holds the car; the cue sounds once for every match.
+// half-size 2 holds the car; the cue sounds once for every match. The visit
+// only counts, so it stays a tight loop; the cues follow it in one go.
 void demolishKind(std::vector<Building>& kind, int& counter) {
     const float cx = game.car.x;
     const float cz = game.car.z;
-    long last = -1;
-    for (std::size_t i = 0; i < kind.size(); ++i) {
-        const Building& b = kind[i];
-        if (b.built != 0 && b.x - 2 < cx && cx < b.x + 2 && b.z - 2 < cz && cz < b.z + 2) {
-            playSound("ArquivosJogo\\destruir.wav", false);
-            game.soundRestoreCountdown = 1;
-            last = static_cast<long>(i);
+    const Building* data = kind.data();
+    const std::size_t size = kind.size();
+    std::size_t matches = 0;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const Building& b = data[i];
+        bool inside = (b.built != 0) & (b.x - 2 < cx) & (cx < b.x + 2) &
+                      (b.z - 2 < cz) & (cz < b.z + 2);
+        if (inside) {
+            ++matches;
+            last = i;
         }
     }
-    if (last < 0) return;
-    removeAt(kind, static_cast<std::size_t>(last));
+    if (matches == 0) return;
+    for (std::size_t m = 0; m < matches; ++m) {
+        playSound("ArquivosJogo\\destruir.wav", false);
+        game.soundRestoreCountdown = 1;
+    }
+    removeAt(kind, last);
     recomputeNearest();  // reads the counters before this kind's drops
     --counter;
 }
