@@ -7,24 +7,46 @@
 
 namespace assets {
 
-// The sky backdrop maps texture t = 0 to the top of the window, so both skies
-// are painted with y = 0 at the zenith and flipped into texture order at the end.
+// The sky backdrop maps texture t = 0 (row 0) to the top of the window, so
+// both skies are painted with y = 0 at the zenith and y growing downwards.
 // The backdrop is tinted (0, 1, 1): only green and blue show, so the sky's
 // depth is carried by blue against green and the clouds are near-white in both.
 Image paintDaySky() {
     Image img = makeImage(256, 128, {0, 0, 0});
+    // Cloud cover: clusters of puffs with flat bases. Texels are stretched
+    // about 3.1 by 2.4 on screen, so puffs are drawn narrower than tall.
+    std::vector<double> cover(size_t(img.width) * img.height, 0.0), height(cover.size(), 0.0);
+    Rng rng{51};
+    for (int cloud = 0; cloud < 7; ++cloud) {
+        const double cx = uniform(rng, 0, 256), base = uniform(rng, 30, 100);
+        const double size = uniform(rng, 0.8, 1.5) * (0.5 + base / 100.0);
+        const int puffs = 5 + int(nextU32(rng) % 6);
+        for (int k = 0; k < puffs; ++k) {
+            const double r = size * uniform(rng, 6, 13);
+            const double px = cx + size * uniform(rng, -22, 22) * 0.76;
+            const double py = base - r * uniform(rng, 0.3, 0.9);
+            for (int y = int(py - r) - 2; y <= int(py + r) + 2; ++y)
+                for (int x = int(px - r) - 2; x <= int(px + r) + 2; ++x) {
+                    if (y < 0 || y >= img.height || y > base || x < 0 || x >= img.width) continue;
+                    const double dx = (x + 0.5 - px) / 0.76, dy = y + 0.5 - py;
+                    const double edge = r + 3.0 * (fractalNoise(x / 6.0, y / 6.0, 64, 64, 2, 53) - 0.5);
+                    const double c = smooth(0.0, 2.0, edge - std::sqrt(dx * dx + dy * dy));
+                    const size_t i = size_t(y) * img.width + size_t(x);
+                    if (c > cover[i]) {
+                        cover[i] = c;
+                        height[i] = clamp01((base - y) / (2.0 * r));  // 0 at the base, 1 at the top
+                    }
+                }
+        }
+    }
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             const double h = double(y) / (img.height - 1);  // 0 zenith, 1 horizon
-            Rgb sky = mix(Rgb{40, 90, 205}, Rgb{170, 200, 240}, h * h);
-            const double n = fractalNoise(x / 32.0, y / 11.0, 8, 12, 5, 51);
-            const double band = smooth(0.05, 0.35, h) * (1.0 - 0.5 * smooth(0.8, 1.0, h));
-            const double cover = smooth(0.5, 0.68, n * (0.75 + 0.35 * band));
-            const double lit = fractalNoise(x / 16.0, (y - 3) / 6.0, 16, 24, 3, 52);
-            const Rgb cloud = mix(Rgb{175, 195, 215}, Rgb{255, 255, 255}, smooth(0.3, 0.7, lit + 0.25 * (1.0 - h)));
-            putPixel(img, x, y, mix(sky, cloud, cover));
+            const Rgb sky = mix(Rgb{50, 80, 200}, Rgb{160, 190, 240}, h * h);
+            const size_t i = size_t(y) * img.width + size_t(x);
+            const Rgb cloud = mix(Rgb{175, 195, 220}, Rgb{255, 255, 255}, smooth(0.0, 0.6, height[i]));
+            putPixel(img, x, y, mix(sky, cloud, cover[i]));
         }
-    flipRows(img);
     return img;
 }
 
@@ -52,7 +74,6 @@ Image paintNightSky() {
             blendPixel(img, x, y + 1, star, 0.5);
         }
     }
-    flipRows(img);
     return img;
 }
 
@@ -111,7 +132,7 @@ Image moonSurface(int width, int height) {
             const double u = x * 8.0 / width, v = y * 4.0 / height;
             const double sea = fractalNoise(u, v, 8, 1 << 8, 3, 91);
             const double fine = fractalNoise(u * 4, v * 4, 32, 1 << 10, 3, 92);
-            Rgb c = mix(Rgb{205, 203, 195}, Rgb{120, 120, 125}, smooth(0.5, 0.62, sea));
+            Rgb c = mix(Rgb{210, 208, 200}, Rgb{140, 140, 146}, 0.85 * smooth(0.5, 0.7, sea));
             putPixel(img, x, y, scaled(c, 0.88 + 0.24 * (fine - 0.5)));
         }
     Rng rng{93};
@@ -153,7 +174,8 @@ bool messageInk(const std::string lines[2], double readDeg, double upDeg) {
     const double pixelDeg = 2.0;
     const double lineDeg = kGlyphHeight * pixelDeg, gapDeg = 3.0;
     for (int line = 0; line < 2; ++line) {
-        const double bottom = line == 0 ? gapDeg / 2 : -gapDeg / 2 - lineDeg;
+        // Centred a little below the middle: the moon is seen from below.
+        const double bottom = (line == 0 ? gapDeg / 2 : -gapDeg / 2 - lineDeg) - 10.0;
         const int row = kGlyphHeight - 1 - int(std::floor((upDeg - bottom) / pixelDeg));
         if (upDeg < bottom || row < 0) continue;
         const double width = (lines[line].size() * 6.0 - 1.0) * pixelDeg;
