@@ -110,6 +110,26 @@ void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& text
     glPopMatrix();
 }
 
+// Full emission and a black light: roads look the same by day and at night,
+// textured whatever the texture switch says.
+void roadState(TextureId road) {
+    const float white[4] = {1, 1, 1, 1};
+    const float black[4] = {0, 0, 0, 1};
+    glDisable(GL_TEXTURE_2D);
+    setSurfaceColor(white, black);
+    glBindTexture(GL_TEXTURE_2D, road);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void roadQuad(const RoadTile& tile) {
+    const float(*c)[2] = tile.corners;
+    glNormal3f(0, 1, 0);
+    glTexCoord2f(0, 1); glVertex3f(c[0][0], tile.y, c[0][1]);
+    glTexCoord2f(0, 0); glVertex3f(c[1][0], tile.y, c[1][1]);
+    glTexCoord2f(1, 0); glVertex3f(c[2][0], tile.y, c[2][1]);
+    glTexCoord2f(1, 1); glVertex3f(c[3][0], tile.y, c[3][1]);
+}
+
 }  // namespace
 
 void drawResidence(const Building& b, TextureId res0, TextureId res1, TextureId res2, TextureId res3,
@@ -126,23 +146,22 @@ void drawCommerce(const Building& b, TextureId com0, TextureId com1, TextureId c
 }
 
 void drawRoadTile(const RoadTile& tile, TextureId road) {
-    const float white[4] = {1, 1, 1, 1};
-    const float black[4] = {0, 0, 0, 1};
     glPushMatrix();
-    glDisable(GL_TEXTURE_2D);
-    setSurfaceColor(white, black);
-    glBindTexture(GL_TEXTURE_2D, road);
-    glEnable(GL_TEXTURE_2D);
-    const float* c = &tile.corners[0][0];
+    roadState(road);
     glBegin(GL_QUADS);
-    glNormal3f(0, 1, 0);
-    glTexCoord2f(0, 1); glVertex3f(c[0], tile.y, c[1]);
-    glTexCoord2f(0, 0); glVertex3f(c[2], tile.y, c[3]);
-    glTexCoord2f(1, 0); glVertex3f(c[4], tile.y, c[5]);
-    glTexCoord2f(1, 1); glVertex3f(c[6], tile.y, c[7]);
+    roadQuad(tile);
     glEnd();
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
+}
+
+void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road) {
+    if (tiles.empty()) return;
+    roadState(road);
+    glBegin(GL_QUADS);
+    for (const RoadTile& tile : tiles) roadQuad(tile);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
 }
 
 void drawTree(const Tree& tree) {
@@ -166,6 +185,6 @@ void drawCity() {
     for (const Building& b : residences) drawResidence(b, texRes0, texRes1, texRes2, texRes3, texRoof);
     for (const Building& b : industries) drawIndustry(b, texInd0);
     for (const Building& b : commerces) drawCommerce(b, texCom0, texCom1, texCom2, texRoof);
-    for (const RoadTile& tile : roads) drawRoadTile(tile, texRoad);
+    drawRoadTiles(roads, texRoad);
     for (const Tree& tree : trees) drawTree(tree);
 }

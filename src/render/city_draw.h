@@ -11,4 +11,7 @@ void drawResidence(const Building& b, TextureId res0, TextureId res1, TextureId 
 void drawIndustry(const Building& b, TextureId ind0);
 void drawCommerce(const Building& b, TextureId com0, TextureId com1, TextureId com2, TextureId roof);
 void drawRoadTile(const RoadTile& tile, TextureId road);
+// All tiles in order, as drawRoadTile one after the other would draw them;
+// since every tile sets the same state, it is set once for the whole batch.
+void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road);
 void drawTree(const Tree& tree);

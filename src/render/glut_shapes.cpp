@@ -87,15 +87,12 @@ void drawArrays(GLenum mode, const std::vector<MeshVertex>& v) {
     glDrawArrays(mode, 0, static_cast<GLsizei>(v.size()));
 }
 
-// Closed solids: the faces turned away from the eye always lie behind faces
-// turned toward it, so skipping them leaves the picture as it is and halves
-// the work of the software rasteriser.
-void draw(const DrawableMesh& mesh, bool closedSolid) {
+// One draw for the triangles and one for the lines. Client arrays, unlike a
+// display list, leave the current normal as it was, as GLUT's shapes do.
+void draw(const DrawableMesh& mesh) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
-    if (closedSolid) glEnable(GL_CULL_FACE);
     drawArrays(GL_TRIANGLES, mesh.triangles);
-    if (closedSolid) glDisable(GL_CULL_FACE);
     drawArrays(GL_LINES, mesh.lines);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -103,31 +100,31 @@ void draw(const DrawableMesh& mesh, bool closedSolid) {
 
 }  // namespace
 
-void drawShapeMesh(const ShapeMesh& mesh, bool cullBackFaces) { draw(flatten(mesh), cullBackFaces); }
+void drawShapeMesh(const ShapeMesh& mesh) { draw(flatten(mesh)); }
 
 void setShapeReplay(bool on) { replay = on; }
 
 void drawSolidCone(double base, double height, int slices, int stacks) {
     if (!replay) return glutSolidCone(base, height, slices, stacks);
-    draw(cached(Shape::solidCone, base, height, slices, stacks), true);
+    draw(cached(Shape::solidCone, base, height, slices, stacks));
 }
 
 void drawWireCone(double base, double height, int slices, int stacks) {
     if (!replay) return glutWireCone(base, height, slices, stacks);
-    draw(cached(Shape::wireCone, base, height, slices, stacks), false);
+    draw(cached(Shape::wireCone, base, height, slices, stacks));
 }
 
 void drawSolidTorus(double innerRadius, double outerRadius, int sides, int rings) {
     if (!replay) return glutSolidTorus(innerRadius, outerRadius, sides, rings);
-    draw(cached(Shape::solidTorus, innerRadius, outerRadius, sides, rings), true);
+    draw(cached(Shape::solidTorus, innerRadius, outerRadius, sides, rings));
 }
 
 void drawSolidDodecahedron() {
     if (!replay) return glutSolidDodecahedron();
-    draw(cached(Shape::dodecahedron), true);
+    draw(cached(Shape::dodecahedron));
 }
 
 void drawWireCube(double size) {
     if (!replay) return glutWireCube(size);
-    draw(cached(Shape::wireCube, size), false);
+    draw(cached(Shape::wireCube, size));
 }

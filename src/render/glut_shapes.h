@@ -11,9 +11,8 @@ void drawSolidTorus(double innerRadius, double outerRadius, int sides, int rings
 void drawSolidDodecahedron();
 void drawWireCube(double size);
 
-// Draws a mesh the way the shapes above do; with cullBackFaces the faces
-// turned away from the eye are skipped (only right for closed solids).
-void drawShapeMesh(const ShapeMesh& mesh, bool cullBackFaces);
+// Draws a mesh the way the shapes above do.
+void drawShapeMesh(const ShapeMesh& mesh);
 
 // On (the default), the shapes above replay their cached geometry; off, they
 // call GLUT itself. Lets tests and the frame benchmark compare the two.

@@ -26,23 +26,23 @@ struct ShapeCase {
 
 std::vector<ShapeCase> shapeCases() {
     return {
-        {"tree_cone", [] { glutSolidCone(0.1, 1, 10, 10); }, [] { drawShapeMesh(solidConeMesh(0.1, 1, 10, 10), false); },
+        {"tree_cone", [] { glutSolidCone(0.1, 1, 10, 10); }, [] { drawShapeMesh(solidConeMesh(0.1, 1, 10, 10)); },
          [] { drawSolidCone(0.1, 1, 10, 10); }},
-        {"coarse_cone", [] { glutSolidCone(1, 2, 4, 2); }, [] { drawShapeMesh(solidConeMesh(1, 2, 4, 2), false); },
+        {"coarse_cone", [] { glutSolidCone(1, 2, 4, 2); }, [] { drawShapeMesh(solidConeMesh(1, 2, 4, 2)); },
          [] { drawSolidCone(1, 2, 4, 2); }},
-        {"car_body", [] { glutWireCone(1, 3, 10, 10); }, [] { drawShapeMesh(wireConeMesh(1, 3, 10, 10), false); },
+        {"car_body", [] { glutWireCone(1, 3, 10, 10); }, [] { drawShapeMesh(wireConeMesh(1, 3, 10, 10)); },
          [] { drawWireCone(1, 3, 10, 10); }},
         {"small_car_body", [] { glutWireCone(0.1, 0.3, 10, 10); },
-         [] { drawShapeMesh(wireConeMesh(0.1, 0.3, 10, 10), false); }, [] { drawWireCone(0.1, 0.3, 10, 10); }},
-        {"wheel", [] { glutSolidTorus(0.2, 1, 10, 10); }, [] { drawShapeMesh(solidTorusMesh(0.2, 1, 10, 10), false); },
+         [] { drawShapeMesh(wireConeMesh(0.1, 0.3, 10, 10)); }, [] { drawWireCone(0.1, 0.3, 10, 10); }},
+        {"wheel", [] { glutSolidTorus(0.2, 1, 10, 10); }, [] { drawShapeMesh(solidTorusMesh(0.2, 1, 10, 10)); },
          [] { drawSolidTorus(0.2, 1, 10, 10); }},
         {"small_wheel", [] { glutSolidTorus(0.02, 0.1, 10, 10); },
-         [] { drawShapeMesh(solidTorusMesh(0.02, 0.1, 10, 10), false); }, [] { drawSolidTorus(0.02, 0.1, 10, 10); }},
-        {"coarse_torus", [] { glutSolidTorus(0.2, 1, 4, 3); }, [] { drawShapeMesh(solidTorusMesh(0.2, 1, 4, 3), false); },
+         [] { drawShapeMesh(solidTorusMesh(0.02, 0.1, 10, 10)); }, [] { drawSolidTorus(0.02, 0.1, 10, 10); }},
+        {"coarse_torus", [] { glutSolidTorus(0.2, 1, 4, 3); }, [] { drawShapeMesh(solidTorusMesh(0.2, 1, 4, 3)); },
          [] { drawSolidTorus(0.2, 1, 4, 3); }},
-        {"crown", [] { glutSolidDodecahedron(); }, [] { drawShapeMesh(solidDodecahedronMesh(), false); },
+        {"crown", [] { glutSolidDodecahedron(); }, [] { drawShapeMesh(solidDodecahedronMesh()); },
          [] { drawSolidDodecahedron(); }},
-        {"construction_cube", [] { glutWireCube(2); }, [] { drawShapeMesh(wireCubeMesh(2), false); },
+        {"construction_cube", [] { glutWireCube(2); }, [] { drawShapeMesh(wireCubeMesh(2)); },
          [] { drawWireCube(2); }},
     };
 }
