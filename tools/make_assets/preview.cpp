@@ -163,7 +163,7 @@ void renderView(Image& img, int x0, int y0, int size, const Mesh& mesh, const Vi
 
 bool writeModelSheet(const std::string& pngPath) {
     const int size = 300;
-    const View views[] = {{"SIDE", 90, 0}, {"TOP", 0, 90}, {"FRONT", 0, 0}, {"3/4", 35, 25}};
+    const View views[] = {{"FROM -X", 90, 0}, {"FROM ABOVE", 0, 90}, {"FROM +Z", 0, 0}, {"3/4 VIEW", 35, 25}};
     const auto& models = modelAssets();
     Image sheet = makeImage(size * 4, size * int(models.size()), {215, 225, 235});
     for (size_t m = 0; m < models.size(); ++m) {

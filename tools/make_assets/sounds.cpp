@@ -170,9 +170,9 @@ Signal synthConstruction() {
         const double env = t < 2 * stroke ? dsin(kPi * inStroke / stroke) : 0.0;
         const double teeth = 0.6 + 0.4 * sineAt(t < stroke ? 95.0 : 80.0, i);
         const double noise = uniform(rng, -1, 1);
-        s[size_t(sawStart + i)] += 0.03 * env * teeth * (step(low, noise) + 0.7 * step(high, noise));
+        s[size_t(sawStart + i)] += 0.09 * env * teeth * (step(low, noise) + 0.7 * step(high, noise));
     }
-    fadeEdges(s, 0.0, 0.03);
+    fadeEdges(s, 0.002, 0.03);
     normalise(s, 0.7);
     return s;
 }
