@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the tests
 # without a display, the GL tests inside an Xvfb server started here, then the
-# whole suite again under the address and undefined-behaviour sanitizers.
+# whole suite again under the address and undefined-behaviour sanitizers,
+# and a short run of each fuzzer.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
@@ -20,4 +21,5 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 run_suite "$ROOT/build"
 run_suite "$ROOT/build-asan" -DVILAROTA_SANITIZE=ON -DVILAROTA_BENCH=OFF
+"$ROOT/scripts/fuzz.sh" 20000
 echo "Vilarota: all tests passed"

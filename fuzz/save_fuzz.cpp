@@ -1,0 +1,53 @@
+// Loads arbitrary bytes as a saved game; afterwards every counter must equal
+// its collection's size, and saving and loading again must give the same file.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "world/city.h"
+#include "world/game_state.h"
+#include "world/save_file.h"
+
+namespace {
+std::string scratch(const char* name) {
+    return "/tmp/vilarota-save-fuzz-" + std::to_string(getpid()) + name;
+}
+
+std::string slurp(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+bool countersMatch() {
+    return game.residenceCount == static_cast<int>(residences.size()) &&
+           game.commerceCount == static_cast<int>(commerces.size()) &&
+           game.industryCount == static_cast<int>(industries.size()) &&
+           game.roadCount == static_cast<int>(roads.size()) &&
+           game.treeCount == static_cast<int>(trees.size());
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string input = scratch(".in"), first = scratch(".a"), second = scratch(".b");
+    if (std::FILE* f = std::fopen(input.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    resetGame();
+    loadGameFrom(input.c_str());
+    if (!countersMatch()) std::abort();
+    saveGameTo(first.c_str());
+    resetGame();
+    loadGameFrom(first.c_str());
+    saveGameTo(second.c_str());
+    if (slurp(first) != slurp(second)) std::abort();
+    return 0;
+}
