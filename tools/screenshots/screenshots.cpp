@@ -1,0 +1,142 @@
+// Writes the documentation screenshots: day, night, July fog, October trees,
+// the top view, the small view and a grown city, each one frame of a game
+// state set up here, saved into docs/ of the source tree.
+#include <GL/glut.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "models/scenery.h"
+#include "render/frame.h"
+#include "render/screenshot.h"
+#include "render/textures.h"
+#include "screenshots/sample_city.h"
+
+namespace {
+
+void behindCar(float distance) {
+    game.cameraHeading = game.car.heading;
+    double b = game.cameraHeading * 3.141592 / 180;
+    game.walkerX = static_cast<float>(distance * std::sin(b) - game.car.x);
+    game.walkerZ = static_cast<float>(-game.car.z - distance * std::cos(b));
+}
+
+// A small neighbourhood in front of the car at the origin.
+void neighbourhood() {
+    clearCity();
+    const float heights[4] = {2, 4, 6, 8};
+    for (int i = 0; i < 4; ++i) addBuilding(residences, -9.0f + 6 * i, -22, heights[i], 1);
+    addBuilding(industries, -12, -32, 2, 1);
+    addBuilding(industries, -6, -32, 4, 1);
+    addBuilding(commerces, 4, -32, 2, 1);
+    addBuilding(commerces, 10, -32, 4, 1);
+    addBuilding(commerces, 16, -32, 6, 1);
+    addBuilding(residences, 12, -14, 2, 0);
+    for (int i = 0; i < 14; ++i) roads.push_back(makeRoadTile(0, -0.9f, -4.0f - 2 * i, 0));
+    for (int i = 0; i < 12; ++i) roads.push_back(makeRoadTile(-13.0f + 2 * i, -0.9f, -27, 90));
+    for (int i = 0; i < 8; ++i) {
+        trees.push_back({-6.0f + (i % 4) * 1.5f, 0, -8.0f - (i / 4) * 2.5f});
+        trees.push_back({4.0f + (i % 4) * 1.5f, 0, -8.5f - (i / 4) * 2.5f});
+    }
+    syncCounters();
+}
+
+struct Shot {
+    const char* file;
+    std::function<void()> setUp;
+};
+
+void shoot(const Shot& shot) {
+    resetGame();
+    game.animationsOn = 1;
+    game.month = 3;
+    game.day = 15;
+    game.lastSeasonDay = 15;
+    behindCar(15);
+    shot.setUp();
+    // Twice: the picture read is the one in the back buffer after a swap.
+    drawFrame();
+    drawFrame();
+    glFinish();
+    std::string path = std::string("docs/") + shot.file;
+    std::printf("%s %s\n", saveScreenshot(path) ? "wrote" : "FAILED", path.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(800, 600);
+    glutInitWindowPosition(0, 0);
+    glutCreateWindow("Vilarota screenshots");
+    if (chdir(VILAROTA_SOURCE_DIR) != 0 || access("ArquivosJogo/F15.obj", R_OK) != 0) {
+        std::fprintf(stderr, "screenshots: ArquivosJogo not found under %s\n", VILAROTA_SOURCE_DIR);
+        return 1;
+    }
+    loadTextures();
+    setUpScenery();
+    glViewport(0, 0, 800, 600);
+    // Let the airplane fly into view of the main camera.
+    for (int i = 0; i < 28000; ++i) stepAirplane();
+
+    const Shot shots[] = {
+        {"day.png", [] { neighbourhood(); }},
+        {"night.png",
+         [] {
+             neighbourhood();
+             game.night = 1;
+             game.car.heading = 270;
+             behindCar(15);
+             game.driftAngle = 0.3f;
+         }},
+        {"july_fog.png",
+         [] {
+             neighbourhood();
+             game.month = 7;
+             game.day = 10;
+         }},
+        {"october_trees.png",
+         [] {
+             clearCity();
+             // Whole, odd, negative and half positions: every parity pattern.
+             for (int i = 0; i < 48; ++i) {
+                 trees.push_back({-6.0f + (i % 12), 0, -6.0f - (i / 12) * 1.5f});
+             }
+             syncCounters();
+             game.month = 10;
+             game.groundColor[0] = 0.9f;
+             game.groundColor[1] = 0.25f;
+             game.lineColor[0] = 0.36f;
+             game.lineColor[1] = 0.26f;
+         }},
+        {"top_view.png",
+         [] {
+             neighbourhood();
+             game.viewMode = 2;
+             game.car.z = -18;
+         }},
+        {"small_view.png",
+         [] {
+             neighbourhood();
+             game.viewMode = 4;
+             game.car.z = -4;
+             game.car.x = 1.5f;
+             behindCar(1.5f);
+             game.coordinatesOn = 1;
+             game.countersOn = 1;
+         }},
+        {"grown_city.png",
+         [] {
+             fillCity(300, 1500, 300, 60);
+             game.car.z = 75;
+             behindCar(18);
+             game.money = 52340000;
+             game.population = 18250;
+             game.countersOn = 1;
+         }},
+    };
+    for (const Shot& shot : shots) shoot(shot);
+    return 0;
+}
