@@ -12,7 +12,9 @@
 
 namespace {
 std::string scratch(const char* name) {
-    return "/tmp/vilarota-save-fuzz-" + std::to_string(getpid()) + name;
+    // tmpfs when there is one: the saver syncs every file it writes.
+    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(dir) + "/vilarota-save-fuzz-" + std::to_string(getpid()) + name;
 }
 
 std::string slurp(const std::string& path) {

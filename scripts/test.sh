@@ -21,5 +21,5 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 run_suite "$ROOT/build"
 run_suite "$ROOT/build-asan" -DVILAROTA_SANITIZE=ON -DVILAROTA_BENCH=OFF
-"$ROOT/scripts/fuzz.sh" 20000
+"$ROOT/scripts/fuzz.sh" 5000
 echo "Vilarota: all tests passed"

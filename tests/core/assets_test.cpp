@@ -17,16 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "assets.h"
+
 // The generator is compiled into this test directly: core_tests links only the
 // game's libraries.
-#include "../../tools/make_assets/assets.cpp"
-#include "../../tools/make_assets/font.cpp"
-#include "../../tools/make_assets/image.cpp"
-#include "../../tools/make_assets/mesh.cpp"
-#include "../../tools/make_assets/models.cpp"
-#include "../../tools/make_assets/sounds.cpp"
-#include "../../tools/make_assets/textures_buildings.cpp"
-#include "../../tools/make_assets/textures_nature.cpp"
 
 namespace {
 

@@ -197,7 +197,9 @@ TEST_P(DamagedSave, LoadsWhatItCanAndKeepsCountersEqualToSizes) {
     EXPECT_EQ(game.industryCount, static_cast<int>(industries.size()));
     EXPECT_EQ(game.roadCount, static_cast<int>(roads.size()));
     EXPECT_EQ(game.treeCount, static_cast<int>(trees.size()));
-    if (!residences.empty()) EXPECT_EQ(residences[0].x, c.firstX);
+    if (!residences.empty()) {
+        EXPECT_EQ(residences[0].x, c.firstX);
+    }
     EXPECT_EQ(game.money, c.money);
 }
 

@@ -118,7 +118,9 @@ TEST(Soak, TenYearsOfRandomPlayKeepEveryInvariant) {
         player.act();
         tick();
         ASSERT_TRUE(invariantsHold()) << "after tick " << ticksRun;
-        if (ticksRun % 250000 == 0) ASSERT_TRUE(saveLoadRoundTrip(dir)) << "at tick " << ticksRun;
+        if (ticksRun % 250000 == 0) {
+            ASSERT_TRUE(saveLoadRoundTrip(dir)) << "at tick " << ticksRun;
+        }
         if (recordedAudio().size() > 10000) recordedAudio().clear();
     }
     EXPECT_EQ(game.year, 2022);
