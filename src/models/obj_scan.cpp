@@ -13,45 +13,6 @@ bool isHexDigit(char c) {
     return scanIsDigit(c) || (l >= 'a' && l <= 'f');
 }
 
-// Powers of ten that are exact in single precision.
-const float exactPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-
-// Plain decimals ("-12.5", "0.000123") with at most 2^24 as digits and at most
-// ten decimals after dropping trailing zeros: the digits and the power of ten are
-// both exact floats, so one float division rounds exactly as strtof does.
-// Returns the end of the number, or null when the slow path must decide.
-const char* fastReal(const char* p, const char* end, float* value) {
-    bool negative = false;
-    if (*p == '-' || *p == '+') {
-        negative = *p == '-';
-        ++p;
-    }
-    const char* digitsStart = p;
-    uint64_t mantissa = 0;
-    int digits = 0, decimals = 0;
-    for (; p != end && scanIsDigit(*p) && digits < 18; ++p, ++digits)
-        mantissa = mantissa * 10 + uint64_t(*p - '0');
-    const char* intEnd = p;
-    if (p != end && *p == '.') {
-        for (++p; p != end && scanIsDigit(*p) && digits < 18; ++p, ++digits, ++decimals)
-            mantissa = mantissa * 10 + uint64_t(*p - '0');
-    }
-    if (digits == 0) return nullptr;
-    if (p != end) {
-        char next = lower(*p);
-        if (scanIsDigit(next) || next == 'e') return nullptr;
-        if (next == 'x' && intEnd == digitsStart + 1 && *digitsStart == '0') return nullptr;
-    }
-    while (decimals > 0 && mantissa % 10 == 0) {
-        mantissa /= 10;
-        --decimals;
-    }
-    if (mantissa > (uint64_t(1) << 24) || decimals > 10) return nullptr;
-    float result = float(mantissa) / exactPowers[decimals];
-    *value = negative ? -result : result;
-    return p;
-}
-
 // Matches `letters` case-insensitively from `p`; a mismatching character is
 // consumed, as the C library does.
 bool matchLetters(ScanStream& s, const char* p, const char* letters) {
@@ -123,15 +84,7 @@ std::string_view scanLineRest(ScanStream& s) {
     return std::string_view(start, size_t(s.pos - start));
 }
 
-bool scanReal(ScanStream& s, float* value) {
-    scanSkipSpace(s);
-    if (s.pos == s.end) return false;
-    float fast;
-    if (const char* after = fastReal(s.pos, s.end, &fast)) {
-        s.pos = after;
-        if (value) *value = fast;
-        return true;
-    }
+bool scanRealSlow(ScanStream& s, float* value) {
     const char* start = s.pos;
     const char* p = start;
     size_t signLength = 0;
@@ -155,22 +108,3 @@ bool scanReal(ScanStream& s, float* value) {
     return true;
 }
 
-bool scanInt(ScanStream& s, int32_t* value) {
-    scanSkipSpace(s);
-    if (s.pos == s.end) return false;
-    bool negative = false;
-    if (*s.pos == '-' || *s.pos == '+') {
-        negative = *s.pos == '-';
-        ++s.pos;
-    }
-    if (s.pos == s.end || !scanIsDigit(*s.pos)) return false;
-    const uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
-    uint64_t magnitude = 0;
-    for (; s.pos != s.end && scanIsDigit(*s.pos); ++s.pos) {
-        uint64_t digit = uint64_t(*s.pos - '0');
-        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
-    }
-    uint64_t bits = negative ? uint64_t(0) - magnitude : magnitude;
-    *value = int32_t(uint32_t(bits));
-    return true;
-}
