@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,10 @@ struct BrokenAsset {
     const char* message;
 };
 
+// Ends the child with the status it exits with, skipping the exit-time work
+// of the GL driver and the sanitizers' leak scan of the driver's memory.
+void exitStraightAway(int status, void*) { _exit(status); }
+
 class TextureSetBroken : public TextureSet, public testing::WithParamInterface<BrokenAsset> {};
 
 TEST_P(TextureSetBroken, EndsTheGameNamingTheFile) {
@@ -166,8 +172,10 @@ TEST_P(TextureSetBroken, EndsTheGameNamingTheFile) {
     } else {
         write(b.file, {'B', 'M', 0, 0});
     }
-    EXPECT_EXIT(loadTextures(), testing::ExitedWithCode(1), b.message);
+    EXPECT_EXIT((on_exit(exitStraightAway, nullptr), loadTextures()), testing::ExitedWithCode(1), b.message);
 }
+
+void PrintTo(const BrokenAsset& b, std::ostream* os) { *os << b.file; }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TextureSetBroken,
