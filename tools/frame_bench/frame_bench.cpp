@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     report("large city, GLUT shapes", glut);
     setShapeReplay(true);
     struct Part { const char* name; int b, r, t; } parts[] = {
-        {"  500 buildings only", 500, 0, 0}, {"  5000 road tiles only", 0, 5000, 0}, {"  1000 trees only", 0, 0, 1000}};
+        {"  500 buildings only", 500, 0, 0}, {"  5000 road tiles only", 0, 5000, 0}, {"  1000 trees only", 0, 0, 1000},
+        {"  roads and trees", 0, 5000, 1000}, {"  buildings and trees", 500, 0, 1000}};
     for (const Part& p : parts) {
         fillCity(p.b, p.r, p.t, 190);
         report(p.name, timeFrames(frames));
