@@ -19,9 +19,7 @@ void demolishKind(std::vector<Building>& kind, int& counter) {
     std::size_t last = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const Building& b = data[i];
-        bool inside = (b.built != 0) & (b.x - 2 < cx) & (cx < b.x + 2) &
-                      (b.z - 2 < cz) & (cz < b.z + 2);
-        if (inside) {
+        if (b.built != 0 && b.x - 2 < cx && cx < b.x + 2 && b.z - 2 < cz && cz < b.z + 2) {
             ++matches;
             last = i;
         }
