@@ -26,11 +26,31 @@ float commerceTarget(const Building& b) {
     return t;
 }
 
+// Every building's step seeds the generator with the current second and takes
+// one draw. Within one daily pass, while the second stays the same, that gives
+// the same draw and leaves the generator in the same state each time, so the
+// pass reseeds only when the second changes (glibc's srand is costly).
+struct PassDraw {
+    bool inPass = false;
+    bool known = false;
+    std::time_t second = 0;
+    int value = 0;
+};
+PassDraw passDraw;
+
+int growthDraw() {
+    std::time_t now = calendarSeconds();
+    if (passDraw.inPass && passDraw.known && passDraw.second == now) return passDraw.value;
+    std::srand(static_cast<unsigned>(now));
+    int r = std::rand() % 100;
+    if (passDraw.inPass) passDraw = {true, true, now, r};
+    return r;
+}
+
 // One day of a building's life: construction days, then every growDays days
 // a step toward the target height, with a small chance of decline.
 void growBuilding(Building& b, float (*target)(const Building&), float highest) {
-    seedFromClock();
-    int r = std::rand() % 100;
+    int r = growthDraw();
     ++b.dayCount;
     if (b.built == 0) {
         if (b.dayCount < b.buildDays) return;
@@ -56,7 +76,9 @@ void growIndustry(Building& b) { growBuilding(b, industryTarget, 4); }
 void growCommerce(Building& b) { growBuilding(b, commerceTarget, 6); }
 
 void dailyGrowth() {
+    passDraw = {true, false, 0, 0};
     for (Building& b : residences) growResidence(b);
     for (Building& b : industries) growIndustry(b);
     for (Building& b : commerces) growCommerce(b);
+    passDraw.inPass = false;
 }

@@ -128,3 +128,36 @@ TEST_F(Growth, DailyGrowthVisitsEveryKindWithItsRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clock whose second moves on after a given number of readings.
+int readingsLeft = 0;
+std::time_t firstSecond = 0, laterSecond = 0;
+std::time_t clockThatTicksOver() { return readingsLeft-- > 0 ? firstSecond : laterSecond; }
+
+TEST_F(Growth, APassDrawsPerSecondAndLeavesTheGeneratorAsReseedingEveryBuildingWould) {
+    firstSecond = simtest::secondDrawing(10);   // no growth
+    laterSecond = simtest::secondDrawing(50);   // growth
+    readingsLeft = 3;
+    setCalendarSource(clockThatTicksOver);
+    for (int i = 0; i < 4; ++i) {
+        Building b = building(static_cast<float>(i * 100), 0, 1, 2);
+        b.growDays = 1;
+        simtest::addResidence(b);
+    }
+    Building c = building(50, 50, 1, 2);
+    c.growDays = 1;
+    c.nearestResidence = 10;
+    simtest::addCommerce(c);
+    dailyGrowth();
+    const float expected[] = {2, 2, 2, 4};  // a lone residence may reach 4
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(residences[i].height, expected[i]) << i;
+    EXPECT_EQ(commerces[0].height, 4) << "later buildings use the new second's draw";
+    int next = std::rand();
+    std::srand(static_cast<unsigned>(laterSecond));
+    std::rand();
+    EXPECT_EQ(next, std::rand()) << "the generator is left as one seed and one draw leave it";
+}
+
+}  // namespace
