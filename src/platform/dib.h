@@ -36,7 +36,7 @@ struct RgbImage {
 //   "Unknown DIB file format."         header size neither 12 nor 40
 //   "Out of memory."                   the image cannot be allocated
 //   "Image file conversion error."     anything else that cannot be decoded
-constexpr long long dibRleMaxPixels = 16LL * 1024 * 1024;
+constexpr long long dibRleMaxPixels = 4LL * 1024 * 1024;  // 2048 by 2048; the game uses 256 by 256
 
 std::optional<RgbImage> decodeDibMemory(const unsigned char* data, size_t size);
 std::optional<RgbImage> decodeDib(const char* path);

@@ -342,6 +342,7 @@ std::vector<BadCase> badCases() {
         {"Rle8AbsoluteIndexOutOfRange", rle8File(4, 1, {0x00, 0x03, 0x00, 0x01, 0x02, 0x00, 0x00, 0x01}, 2),
          conversionError},
         {"Rle8BeyondThePixelLimit", rle8File(8192, 8192, {0x00, 0x01}), outOfMemory},
+        {"Rle8JustBeyondThePixelLimit", rle8File(2048, 2049, {0x00, 0x01}), outOfMemory},
         {"Rle4IndexOutOfRange", rle4File(4, 1, {0x02, 0x13, 0x00, 0x01}, 2), conversionError},
         {"Rle4AbsolutePadByteMissing", rle4File(8, 1, {0x00, 0x05, 0x12, 0x31, 0x20}), conversionError},
         {"Rle4RunPastTheRowEnd", rle4File(3, 1, {0x04, 0x11, 0x00, 0x01}), conversionError},
