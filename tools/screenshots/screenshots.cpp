@@ -11,6 +11,7 @@
 #include "render/frame.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
+#include "shell/game_loop.h"
 #include "screenshots/sample_city.h"
 
 namespace {
@@ -40,6 +41,23 @@ void neighbourhood() {
         trees.push_back({4.0f + (i % 4) * 1.5f, 0, -8.5f - (i / 4) * 2.5f});
     }
     syncCounters();
+}
+
+// Drives through the neighbourhood for three seconds with a left turn held,
+// drawing a frame every 16 ticks as the game does, so the camera trails the
+// car the way it does in play.
+void driveAndTurn(int view) {
+    neighbourhood();
+    game.viewMode = view;
+    game.car.z = 30;
+    game.car.x = 4;
+    behindCar(view == 4 ? 1.5f : 15);
+    game.upHeld = 1;
+    for (int t = 0; t < 3000; ++t) {
+        game.leftHeld = (t > 1800) ? 1 : 0;
+        tick();
+        if (t % 16 == 0) drawFrame();
+    }
 }
 
 struct Shot {
@@ -127,6 +145,10 @@ int main(int argc, char** argv) {
              game.coordinatesOn = 1;
              game.countersOn = 1;
          }},
+        {"drive_view1.png", [] { driveAndTurn(1); }},
+        {"drive_view2.png", [] { driveAndTurn(2); }},
+        {"drive_view3.png", [] { driveAndTurn(3); }},
+        {"drive_view4.png", [] { driveAndTurn(4); }},
         {"grown_city.png",
          [] {
              fillCity(300, 1500, 300, 60);
