@@ -417,14 +417,16 @@ bool mdlLoadFile(const std::string& fileName, std::string* contents) {
         close(fd);
         return false;
     }
+    // One byte beyond the size seen, so the end shows without growing the
+    // buffer; a file that grows meanwhile is read on in blocks up to the cap.
     const size_t cap = mdlMaxFileSize + 1;
-    size_t expected = size_t(info.st_size) < cap ? size_t(info.st_size) : cap;
-    contents->assign(expected, '\0');
+    size_t room = size_t(info.st_size) < cap ? size_t(info.st_size) + 1 : cap;
+    contents->assign(room, '\0');
     size_t got = 0;
     for (;;) {
         if (got == contents->size()) {
             if (got >= cap) break;
-            contents->resize(got + 4096 < cap ? got + 4096 : cap);  // the file grew
+            contents->resize(got + 65536 < cap ? got + 65536 : cap);
         }
         ssize_t n = read(fd, &(*contents)[got], contents->size() - got);
         if (n <= 0) break;
