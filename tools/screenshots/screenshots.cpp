@@ -60,6 +60,30 @@ void driveAndTurn(int view) {
     }
 }
 
+// Flies the airplane until it is `ahead` units in front of a car that waits
+// on its path, facing it.
+void awaitAirplane(float ahead) {
+    clearCity();
+    syncCounters();
+    game.car.z = 0;
+    game.car.heading = 0;
+    while (airplane.z < game.car.z - ahead || airplane.z > game.car.z) stepAirplane();
+    game.car.x = airplane.x;
+    behindCar(10);
+}
+
+// The car at the edge of the world, facing the dolphins beyond it.
+void watchDolphins() {
+    clearCity();
+    syncCounters();
+    game.car.x = dolphin1.x + 4;
+    game.car.z = 199;
+    game.car.heading = 180;
+    behindCar(10);
+    // Let dolphin 1 surface.
+    while (!(dolphin1.rising == 1 && dolphin1.y > -0.6f)) drawFrame();
+}
+
 struct Shot {
     const char* file;
     std::function<void()> setUp;
@@ -149,6 +173,8 @@ int main(int argc, char** argv) {
         {"drive_view2.png", [] { driveAndTurn(2); }},
         {"drive_view3.png", [] { driveAndTurn(3); }},
         {"drive_view4.png", [] { driveAndTurn(4); }},
+        {"airplane.png", [] { awaitAirplane(25); }},
+        {"dolphins.png", [] { watchDolphins(); }},
         {"grown_city.png",
          [] {
              fillCity(300, 1500, 300, 60);
