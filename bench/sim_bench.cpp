@@ -82,16 +82,18 @@ void BM_RecomputeNearest(benchmark::State& state) {
     buildCity(static_cast<int>(state.range(0)), 0, 0);
     for (auto _ : state) recomputeNearest();
     benchmark::DoNotOptimize(residences.data());
+    state.SetComplexityN(state.range(0));
     resetGame();
 }
-BENCHMARK(BM_RecomputeNearest)->Arg(499)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecomputeNearest)->Arg(125)->Arg(250)->Arg(499)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNSquared);
 
 void BM_DailyGrowth(benchmark::State& state) {
     buildCity(static_cast<int>(state.range(0)), 0, 0);
     for (auto _ : state) dailyGrowth();
+    state.SetComplexityN(state.range(0));
     resetGame();
 }
-BENCHMARK(BM_DailyGrowth)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DailyGrowth)->Arg(2500)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 void BM_MonthlyEconomy(benchmark::State& state) {
     buildCity(static_cast<int>(state.range(0)), 0, 0);

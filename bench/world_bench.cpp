@@ -49,10 +49,9 @@ void BM_TickByCitySize(benchmark::State& state) {
         game.car.z = 300;
         game.tickInDay = 1;  // keep day boundaries out of the per-tick cost
     }
-    state.SetComplexityN(state.range(0));
     resetGame();
 }
-BENCHMARK(BM_TickByCitySize)->Arg(0)->Arg(500)->Arg(5000)->Arg(50000)->Complexity(benchmark::oN);
+BENCHMARK(BM_TickByCitySize)->Arg(0)->Arg(500)->Arg(5000)->Arg(50000);
 
 std::string scratchFile() { return "/tmp/vilarota-bench-" + std::to_string(getpid()) + ".pxo"; }
 
