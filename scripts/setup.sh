@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake make pkg-config
   freeglut3-dev libgl-dev libglu1-mesa-dev
-  libsdl2-mixer-dev libpng-dev
+  libsdl2-mixer-dev libasound2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <chrono>
 #include <cmath>
@@ -117,10 +118,15 @@ void freeChunks() {
     tones.clear();
 }
 
+// ALSA prints its own diagnostics while SDL probes for a device; the game
+// reports a missing device in one line of its own instead.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 bool openSdlAudio() {
     if (deviceOpen) return true;
+    snd_lib_error_set_handler(quietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return runSilent(SDL_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         const std::string reason = Mix_GetError();
