@@ -4,13 +4,9 @@
 
 #include "models/obj_draw.h"
 #include "models/scenery.h"
+#include "render/surface_color.h"
 
 namespace {
-
-void setSurfaceTint(const GLfloat emission[4], const GLfloat light[4]) {
-    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, light);
-}
 
 void drawDolphin(Dolphin& d, int number) {
     glPushMatrix();
@@ -33,7 +29,7 @@ void SceneryObject::draw() const {
 void drawScenery() {
     const GLfloat red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     const GLfloat orange[4] = {1.0f, 0.3f, 0.2f, 1.0f};
-    setSurfaceTint(orange, red);
+    setSurfaceColor(orange, red);
     glPushMatrix();
     glTranslated(airplane.x, airplane.y, airplane.z);
     airplane.object.draw();
@@ -41,7 +37,7 @@ void drawScenery() {
 
     const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     const GLfloat blue[4] = {0.0f, 0.4f, 1.0f, 1.0f};
-    setSurfaceTint(blue, white);
+    setSurfaceColor(blue, white);
     drawDolphin(dolphin1, 1);
     drawDolphin(dolphin2, 2);
     drawDolphin(dolphin3, 3);
