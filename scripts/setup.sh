@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake make pkg-config
-  freeglut3-dev libgl-dev libglu1-mesa-dev
+  freeglut3-dev libgl-dev libglu1-mesa-dev libx11-dev
   libsdl2-mixer-dev libasound2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
