@@ -229,16 +229,26 @@ std::vector<std::string> lines(const fs::path& p) {
     return out;
 }
 
-ParsedModel parseObj(const fs::path& p) {
-    ParsedModel m;
+// Calls `statement` with the keyword, the rest of the line and its place for
+// every line that is not blank or a comment; long lines are problems anywhere.
+template <typename Statement>
+void forEachStatement(const fs::path& p, std::vector<std::string>& problems, Statement statement) {
     int lineNo = 0;
     for (const std::string& line : lines(p)) {
         ++lineNo;
         const std::string where = p.filename().string() + ":" + std::to_string(lineNo);
-        if (line.size() > 127) m.problems.push_back(where + " longer than 127 characters");
+        if (line.size() > 127) problems.push_back(where + " longer than 127 characters");
         std::istringstream in(line);
         std::string key;
         if (!(in >> key) || key[0] == '#') continue;
+        statement(key, in, where, line);
+    }
+}
+
+ParsedModel parseObj(const fs::path& p) {
+    ParsedModel m;
+    forEachStatement(p, m.problems, [&](const std::string& key, std::istringstream& in,
+                                        const std::string& where, const std::string& line) {
         if (key == "v") {
             std::array<double, 3> v{};
             if (!(in >> v[0] >> v[1] >> v[2])) m.problems.push_back(where + " short vertex");
@@ -262,7 +272,7 @@ ParsedModel parseObj(const fs::path& p) {
         } else if (key != "vn" && key != "vt") {
             m.problems.push_back(where + " statement the reader does not accept: " + key);
         }
-    }
+    });
     return m;
 }
 
@@ -273,14 +283,8 @@ struct Materials {
 
 Materials parseMtl(const fs::path& p) {
     Materials m;
-    int lineNo = 0;
-    for (const std::string& line : lines(p)) {
-        ++lineNo;
-        const std::string where = p.filename().string() + ":" + std::to_string(lineNo);
-        if (line.size() > 127) m.problems.push_back(where + " longer than 127 characters");
-        std::istringstream in(line);
-        std::string key;
-        if (!(in >> key) || key[0] == '#') continue;
+    forEachStatement(p, m.problems, [&](const std::string& key, std::istringstream& in,
+                                        const std::string& where, const std::string&) {
         if (key == "newmtl") {
             std::string name;
             in >> name;
@@ -296,7 +300,7 @@ Materials parseMtl(const fs::path& p) {
         } else {
             m.problems.push_back(where + " statement the reader does not use: " + key);
         }
-    }
+    });
     return m;
 }
 
