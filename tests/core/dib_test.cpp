@@ -258,9 +258,9 @@ BmpSpec with(BmpSpec s, void (*change)(BmpSpec&)) {
     return s;
 }
 
-// An RLE8 bitmap of the given size (palette Z, B, C, D) around a stream.
-Bytes rle8File(int width, int height, Bytes stream, uint32_t colorsUsed = 4) {
-    BmpSpec s = rle8;
+// An RLE bitmap of the given size (palette Z, B, C, D) around a stream.
+Bytes rleFile(const BmpSpec& base, int width, int height, Bytes stream, uint32_t colorsUsed) {
+    BmpSpec s = base;
     s.width = width;
     s.height = height;
     s.colorsUsed = colorsUsed;
@@ -269,14 +269,12 @@ Bytes rle8File(int width, int height, Bytes stream, uint32_t colorsUsed = 4) {
     return buildBmp(s);
 }
 
+Bytes rle8File(int width, int height, Bytes stream, uint32_t colorsUsed = 4) {
+    return rleFile(rle8, width, height, std::move(stream), colorsUsed);
+}
+
 Bytes rle4File(int width, int height, Bytes stream, uint32_t colorsUsed = 4) {
-    BmpSpec s = rle4;
-    s.width = width;
-    s.height = height;
-    s.colorsUsed = colorsUsed;
-    s.palette.resize(colorsUsed);
-    s.pixels = std::move(stream);
-    return buildBmp(s);
+    return rleFile(rle4, width, height, std::move(stream), colorsUsed);
 }
 
 std::vector<BadCase> badCases() {
