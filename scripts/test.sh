@@ -10,7 +10,9 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 run_suite() {  # build dir, extra CMake options...
   local build="$1"; shift
   VILAROTA_BUILD_DIR="$build" "$ROOT/scripts/build.sh" "$@"
-  (cd "$build" && xvfb-run -a -s "-screen 0 1024x768x24" \
+  # -noreset: by default Xvfb resets itself whenever its last client leaves,
+  # and a test starting in that moment cannot open the display.
+  (cd "$build" && xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
       ctest --output-on-failure -j"$(nproc)" --timeout 600)
 }
 

@@ -4,6 +4,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <unistd.h>
+
+// After GoogleTest: Xlib defines macros such as None that clash with it.
+#include <X11/Xlib.h>
 
 #include <cstring>
 
@@ -19,6 +23,19 @@ int keepDriverLoaded(struct dl_phdr_info* info, size_t, void*) {
     return 0;
 }
 
+// Tests run in parallel against one X server, which may refuse a connection
+// for a moment while it is busy; give it a few seconds before freeglut tries
+// once and gives up.
+void waitForDisplay() {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            XCloseDisplay(display);
+            return;
+        }
+        usleep(100 * 1000);
+    }
+}
+
 }  // namespace
 
 // The sanitizer's built-in suppressions for this executable: the same Mesa
@@ -28,6 +45,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+    waitForDisplay();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);
