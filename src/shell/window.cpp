@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/audio_sdl.h"
 #include "platform/clock.h"
+#include "platform/heap.h"
 #include "render/frame.h"
 #include "render/textures.h"
 #include "shell/game_loop.h"
@@ -60,6 +61,7 @@ void reshape(int width, int height) {
 
 static void openWindow(int* argc, char** argv) {
     requireDisplay();
+    keepFrameMemory();
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "models/scenery.h"
+#include "platform/heap.h"
 #include "render/frame.h"
 #include "render/glut_shapes.h"
 #include "render/textures.h"
@@ -47,6 +48,7 @@ bool assetsPresent() { return access("ArquivosJogo/F15.obj", R_OK) == 0 && acces
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepFrameMemory();  // as the game does
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);
