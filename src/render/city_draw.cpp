@@ -5,6 +5,7 @@
 #include "render/city_colors.h"
 #include "render/glut_shapes.h"
 #include "render/surface_color.h"
+#include "render/view_volume.h"
 #include "world/game_state.h"
 
 namespace {
@@ -164,9 +165,24 @@ void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road) {
     glDisable(GL_TEXTURE_2D);
 }
 
+namespace {
+
+// A tree reaches from the cone's foot at y = -1 to the crown's top below
+// y = 0.75, and no more than 0.35 to the side: a sphere of radius 1 about
+// (x, -0.15, z) holds it, and 1.5 leaves room to spare.
+constexpr float treeCentreY = -0.15f;
+constexpr float treeRadius = 1.5f;
+
+void treeColors(const Tree& tree, Rgba* crown, Rgba* trunk) {
+    *crown = treeCrownColor(game.month, isNight(), tree.x, tree.z);
+    *trunk = treeTrunkColor(isNight());
+}
+
+}  // namespace
+
 void drawTree(const Tree& tree) {
-    Rgba crown = treeCrownColor(game.month, isNight(), tree.x, tree.z);
-    Rgba trunk = treeTrunkColor(isNight());
+    Rgba crown, trunk;
+    treeColors(tree, &crown, &trunk);
     setSurfaceColor(&crown.r, &crown.r);
     glPushMatrix();
     glTranslatef(tree.x, 0.2f, tree.z);
@@ -181,10 +197,28 @@ void drawTree(const Tree& tree) {
     glPopMatrix();
 }
 
+void drawTrees(const std::vector<Tree>& trees) {
+    float projection[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    ViewVolume volume = viewVolumeOf(projection, modelview);
+    for (const Tree& tree : trees) {
+        if (!sphereOutside(volume, tree.x, treeCentreY, tree.z, treeRadius)) {
+            drawTree(tree);
+            continue;
+        }
+        // Nothing of it shows; only its colours carry on to what follows.
+        Rgba crown, trunk;
+        treeColors(tree, &crown, &trunk);
+        setSurfaceColor(&crown.r, &crown.r);
+        setSurfaceColor(&trunk.r, &trunk.r);
+    }
+}
+
 void drawCity() {
     for (const Building& b : residences) drawResidence(b, texRes0, texRes1, texRes2, texRes3, texRoof);
     for (const Building& b : industries) drawIndustry(b, texInd0);
     for (const Building& b : commerces) drawCommerce(b, texCom0, texCom1, texCom2, texRoof);
     drawRoadTiles(roads, texRoad);
-    for (const Tree& tree : trees) drawTree(tree);
+    drawTrees(trees);
 }

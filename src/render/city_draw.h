@@ -15,3 +15,7 @@ void drawRoadTile(const RoadTile& tile, TextureId road);
 // since every tile sets the same state, it is set once for the whole batch.
 void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road);
 void drawTree(const Tree& tree);
+// All trees in order, as drawTree one after the other would draw them, but
+// the geometry of a tree wholly outside the view is skipped; its colours are
+// still set, so the state left behind is the same.
+void drawTrees(const std::vector<Tree>& trees);

@@ -349,4 +349,47 @@ TEST_F(RenderFrameTest, RoadBatchDrawsWhatTileAfterTileDraws) {
     EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
+// Trees in rings all around the car, near and beyond the far plane, dense
+// enough that some straddle every edge of the picture: skipping the trees
+// outside the view must leave exactly the picture of drawing every one.
+TEST_F(RenderFrameTest, TreesOutsideTheViewAreSkippedWithoutChangingThePicture) {
+    for (float distance : {2.5f, 6.0f, 15.0f, 40.0f, 999.0f, 1001.5f}) {
+        for (int degrees = 0; degrees < 360; degrees += 4) {
+            Tree t;
+            t.x = distance * std::sin(degrees * 0.017453292f);
+            t.z = distance * std::cos(degrees * 0.017453292f);
+            trees.push_back(t);
+        }
+    }
+    game.treeCount = static_cast<int>(trees.size());
+    game.month = 5;  // crowns coloured by parity
+    const float frozen[4] = {0.25f, 0.5f, 0.75f, 1};
+    for (int view : {1, 2, 3, 4}) {
+        game.viewMode = view;
+        std::vector<std::uint8_t> pictures[2];
+        std::vector<float> emission[2];
+        for (int skipping = 0; skipping < 2; ++skipping) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_LIGHTING);
+            glEnable(GL_LIGHT0);
+            glMaterialfv(GL_FRONT, GL_EMISSION, frozen);
+            setUpCamera();
+            if (skipping) {
+                drawTrees(trees);
+            } else {
+                for (const Tree& tree : trees) drawTree(tree);
+            }
+            emission[skipping].resize(4);
+            glGetMaterialfv(GL_FRONT, GL_EMISSION, emission[skipping].data());
+            glDisable(GL_LIGHTING);
+            glFinish();
+            pictures[skipping] = readFrame().rgb;
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "view " << view;
+        EXPECT_EQ(emission[0], emission[1]) << "view " << view << ": the colour left behind";
+        EXPECT_NE(emission[0], (std::vector<float>(frozen, frozen + 4)));
+    }
+}
+
 }  // namespace
