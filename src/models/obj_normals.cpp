@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "models/obj_model.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ float mdlNormalizeSize(ObjModel* model) {
 
 void mdlTriangleNormals(ObjModel* model) {
     model->facetNormalCount = model->triangleCount;
-    model->facetNormals.assign(3 * (size_t(model->triangleCount) + 1), 0.0f);
+    assignOnLargePages(model->facetNormals, 3 * (size_t(model->triangleCount) + 1), 0.0f);
     const float* v = model->vertices.data();
     for (uint32_t i = 0; i < model->triangleCount; ++i) {
         ObjTriangle& t = model->triangles[i];
@@ -81,11 +82,11 @@ struct CornerLists {
 
 CornerLists buildCornerLists(const ObjModel* model) {
     CornerLists lists;
-    lists.head.assign(size_t(model->vertexCount) + 1, 0);
+    assignOnLargePages(lists.head, size_t(model->vertexCount) + 1, 0u);
     size_t entries = 3 * size_t(model->triangleCount);
-    lists.next.resize(entries);
-    lists.triangle.resize(entries);
-    lists.averaged.assign(entries, 0);
+    assignOnLargePages(lists.next, entries, 0u);
+    assignOnLargePages(lists.triangle, entries, 0u);
+    assignOnLargePages(lists.averaged, entries, uint8_t(0));
     uint32_t e = 0;
     for (uint32_t i = 0; i < model->triangleCount; ++i) {
         for (int32_t v : model->triangles[i].vertexIndices) {
@@ -113,7 +114,8 @@ void mdlVertexNormals(ObjModel* model, float angle) {
     if (model->facetNormals.size() != 3 * (size_t(model->triangleCount) + 1))
         mdlTriangleNormals(model);  // without facet normals there is nothing to average
     const float cosAngle = float(std::cos(double(angle) * double(3.1415927f) / 180.0));
-    std::vector<float> work(3 * (3 * size_t(model->triangleCount) + 1), 0.0f);
+    std::vector<float> work;
+    assignOnLargePages(work, 3 * (3 * size_t(model->triangleCount) + 1), 0.0f);
     uint32_t nextNormal = 1;
     CornerLists lists = buildCornerLists(model);
     for (uint32_t v = 1; v <= model->vertexCount; ++v) {

@@ -12,6 +12,7 @@
 
 #include "models/obj_model.h"
 #include "models/obj_scan.h"
+#include "platform/heap.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ bool mdlFirstPass(ReadContext& ctx, ScanStream s) {
     model->normalCount = counts[int(VertexKind::normal)];
     model->texcoordCount = counts[int(VertexKind::texcoord)];
     for (ObjGroup* g = model->groups; g; g = g->next) {
-        g->triangleIndices.assign(g->triangleCount, 0);
+        assignOnLargePages(g->triangleIndices, g->triangleCount, 0);
         g->triangleCount = 0;
     }
     return true;
@@ -400,11 +401,11 @@ std::unique_ptr<ObjModel> mdlParseOBJ(const char* path, const char* data, size_t
     }
     ScanStream text = scanOpen(std::string_view(data, size));
     if (!mdlFirstPass(ctx, text)) return nullptr;
-    model->vertices.assign(3 * (size_t(model->vertexCount) + 1), 0.0f);
-    if (model->normalCount > 0) model->normals.assign(3 * (size_t(model->normalCount) + 1), 0.0f);
+    assignOnLargePages(model->vertices, 3 * (size_t(model->vertexCount) + 1), 0.0f);
+    if (model->normalCount > 0) assignOnLargePages(model->normals, 3 * (size_t(model->normalCount) + 1), 0.0f);
     if (model->texcoordCount > 0)
-        model->texcoords.assign(2 * (size_t(model->texcoordCount) + 1), 0.0f);
-    model->triangles.assign(model->triangleCount, ObjTriangle());
+        assignOnLargePages(model->texcoords, 2 * (size_t(model->texcoordCount) + 1), 0.0f);
+    assignOnLargePages(model->triangles, model->triangleCount, ObjTriangle());
     mdlFillPass(ctx, text);
     return model;
 }
@@ -421,7 +422,7 @@ bool mdlLoadFile(const std::string& fileName, std::string* contents) {
     // buffer; a file that grows meanwhile is read on in blocks up to the cap.
     const size_t cap = mdlMaxFileSize + 1;
     size_t room = size_t(info.st_size) < cap ? size_t(info.st_size) + 1 : cap;
-    contents->assign(room, '\0');
+    assignOnLargePages(*contents, room, '\0');
     size_t got = 0;
     for (;;) {
         if (got == contents->size()) {
