@@ -127,6 +127,9 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 bool openSdlAudio() {
     if (deviceOpen) return true;
     snd_lib_error_set_handler(quietAlsa);
+    // SDL would turn Ctrl-C and kill requests into events the game never
+    // reads, and the game could then not be stopped from outside.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return runSilent(SDL_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         const std::string reason = Mix_GetError();

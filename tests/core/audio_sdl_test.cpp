@@ -3,6 +3,8 @@
 // and the silent fallback when no device can be opened.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -82,6 +84,16 @@ protected:
         ASSERT_TRUE(openSdlAudio());
     }
 };
+
+// SDL would catch Ctrl-C and kill requests and queue them as events that the
+// game never reads, leaving a game that cannot be stopped from outside.
+TEST_F(AudioSdlDummyTest, InterruptAndTerminateStillEndTheGame) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction action;
+        ASSERT_EQ(sigaction(sig, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << sig;
+    }
+}
 
 TEST_F(AudioSdlDummyTest, OnceEndsLoopGoesOnUntilStopped) {
     const std::string path = file("short.wav");
