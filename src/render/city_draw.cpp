@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "render/city_colors.h"
 #include "render/glut_shapes.h"
 #include "render/surface_color.h"
@@ -76,14 +78,16 @@ void roofAndFloor(float x, float z, float top) {
     glEnd();
 }
 
-void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& textures) {
+// `shown` false leaves out the geometry but makes every state change, so what
+// follows sees the same state as after drawing it.
+void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& textures, bool shown = true) {
     BuildingColors colors = buildingColors(kind, isNight());
     const float* untextured = &colors.untextured.r;
     glPushMatrix();
     if (b.built == 0) {
         setSurfaceColor(untextured, untextured);
         glTranslatef(b.x, b.y, b.z);
-        drawWireCube(2);
+        if (shown) drawWireCube(2);
     } else if (b.built == 1) {
         bool textured = game.texturesOn == 1;
         if (textured) {
@@ -94,7 +98,7 @@ void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& text
             setSurfaceColor(untextured, untextured);
         }
         float top = b.height - 1;
-        walls(b.x, b.z, top);
+        if (shown) walls(b.x, b.z, top);
         glDisable(GL_TEXTURE_2D);
         if (textured) {
             switch (roofStyle(kind, b.height)) {
@@ -106,7 +110,7 @@ void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& text
                 case RoofStyle::dark: setSurfaceColor(&colors.darkRoof.r, &colors.darkRoof.r); break;
             }
         }
-        roofAndFloor(b.x, b.z, top);
+        if (shown) roofAndFloor(b.x, b.z, top);
     }
     glPopMatrix();
 }
@@ -129,6 +133,28 @@ void roadQuad(const RoadTile& tile) {
     glTexCoord2f(0, 0); glVertex3f(c[1][0], tile.y, c[1][1]);
     glTexCoord2f(1, 0); glVertex3f(c[2][0], tile.y, c[2][1]);
     glTexCoord2f(1, 1); glVertex3f(c[3][0], tile.y, c[3][1]);
+}
+
+// Crown and trunk; `shown` false sets their colours only, as for a building.
+void drawTree(const Tree& tree, bool shown) {
+    Rgba crown = treeCrownColor(game.month, isNight(), tree.x, tree.z);
+    Rgba trunk = treeTrunkColor(isNight());
+    setSurfaceColor(&crown.r, &crown.r);
+    if (shown) {
+        glPushMatrix();
+        glTranslatef(tree.x, 0.2f, tree.z);
+        glScalef(0.2f, 0.3f, 0.2f);
+        drawSolidDodecahedron();
+        glPopMatrix();
+    }
+    setSurfaceColor(&trunk.r, &trunk.r);
+    if (shown) {
+        glPushMatrix();
+        glTranslatef(tree.x, -1, tree.z);
+        glRotatef(270, 1, 0, 0);
+        drawSolidCone(0.1, 1, 10, 10);
+        glPopMatrix();
+    }
 }
 
 }  // namespace
@@ -156,69 +182,77 @@ void drawRoadTile(const RoadTile& tile, TextureId road) {
     glPopMatrix();
 }
 
-void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road) {
-    if (tiles.empty()) return;
-    roadState(road);
-    glBegin(GL_QUADS);
-    for (const RoadTile& tile : tiles) roadQuad(tile);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
-}
+void drawTree(const Tree& tree) { drawTree(tree, true); }
 
 namespace {
 
-// A tree reaches from the cone's foot at y = -1 to the crown's top below
-// y = 0.75, and no more than 0.35 to the side: a sphere of radius 1 about
-// (x, -0.15, z) holds it, and 1.5 leaves room to spare.
-constexpr float treeCentreY = -0.15f;
-constexpr float treeRadius = 1.5f;
+bool cullingOn = true;
 
-void treeColors(const Tree& tree, Rgba* crown, Rgba* trunk) {
-    *crown = treeCrownColor(game.month, isNight(), tree.x, tree.z);
-    *trunk = treeTrunkColor(isNight());
+// The volume the current matrices show.
+ViewVolume currentViewVolume() {
+    float projection[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    return viewVolumeOf(projection, modelview);
+}
+
+// Boxes around what each record draws. A wire cube is 2 wide about the
+// building's position; a completed building stands from the ground at -1 to
+// its roof. A tree reaches from the cone's foot at -1 to the crown's top
+// below 0.7 and less than 0.33 to the side; its box leaves room to spare.
+bool outside(const ViewVolume& v, const Building& b) {
+    if (!cullingOn) return false;
+    if (b.built == 0) return boxOutside(v, {{b.x - 1.0, b.y - 1.0, b.z - 1.0}, {b.x + 1.0, b.y + 1.0, b.z + 1.0}});
+    return boxOutside(v, {{b.x - 1.0, -1.0, b.z - 1.0}, {b.x + 1.0, b.height - 1.0, b.z + 1.0}});
+}
+
+bool outside(const ViewVolume& v, const RoadTile& tile) {
+    if (!cullingOn) return false;
+    const float(*c)[2] = tile.corners;
+    Box3 box{{c[0][0], tile.y, c[0][1]}, {c[0][0], tile.y, c[0][1]}};
+    for (int i = 1; i < 4; ++i) {
+        box.a[0] = std::fmin(box.a[0], c[i][0]);
+        box.a[2] = std::fmin(box.a[2], c[i][1]);
+        box.b[0] = std::fmax(box.b[0], c[i][0]);
+        box.b[2] = std::fmax(box.b[2], c[i][1]);
+    }
+    return boxOutside(v, box);
+}
+
+bool outside(const ViewVolume& v, const Tree& t) {
+    if (!cullingOn) return false;
+    return boxOutside(v, {{t.x - 0.5, -1.1, t.z - 0.5}, {t.x + 0.5, 0.8, t.z + 0.5}});
+}
+
+void drawBuildings(const std::vector<Building>& buildings, BuildingKind kind, const KindTextures& textures,
+                   const ViewVolume& volume) {
+    for (const Building& b : buildings) drawBuilding(b, kind, textures, !outside(volume, b));
+}
+
+void drawTrees(const std::vector<Tree>& trees, const ViewVolume& volume) {
+    for (const Tree& tree : trees) drawTree(tree, !outside(volume, tree));
 }
 
 }  // namespace
 
-void drawTree(const Tree& tree) {
-    Rgba crown, trunk;
-    treeColors(tree, &crown, &trunk);
-    setSurfaceColor(&crown.r, &crown.r);
-    glPushMatrix();
-    glTranslatef(tree.x, 0.2f, tree.z);
-    glScalef(0.2f, 0.3f, 0.2f);
-    drawSolidDodecahedron();
-    glPopMatrix();
-    setSurfaceColor(&trunk.r, &trunk.r);
-    glPushMatrix();
-    glTranslatef(tree.x, -1, tree.z);
-    glRotatef(270, 1, 0, 0);
-    drawSolidCone(0.1, 1, 10, 10);
-    glPopMatrix();
-}
+void setViewCulling(bool on) { cullingOn = on; }
 
-void drawTrees(const std::vector<Tree>& trees) {
-    float projection[16], modelview[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    ViewVolume volume = viewVolumeOf(projection, modelview);
-    for (const Tree& tree : trees) {
-        if (!sphereOutside(volume, tree.x, treeCentreY, tree.z, treeRadius)) {
-            drawTree(tree);
-            continue;
-        }
-        // Nothing of it shows; only its colours carry on to what follows.
-        Rgba crown, trunk;
-        treeColors(tree, &crown, &trunk);
-        setSurfaceColor(&crown.r, &crown.r);
-        setSurfaceColor(&trunk.r, &trunk.r);
-    }
+void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road) {
+    if (tiles.empty()) return;
+    ViewVolume volume = currentViewVolume();
+    roadState(road);
+    glBegin(GL_QUADS);
+    for (const RoadTile& tile : tiles)
+        if (!outside(volume, tile)) roadQuad(tile);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
 }
 
 void drawCity() {
-    for (const Building& b : residences) drawResidence(b, texRes0, texRes1, texRes2, texRes3, texRoof);
-    for (const Building& b : industries) drawIndustry(b, texInd0);
-    for (const Building& b : commerces) drawCommerce(b, texCom0, texCom1, texCom2, texRoof);
+    ViewVolume volume = currentViewVolume();
+    drawBuildings(residences, BuildingKind::residence, {{texRes0, texRes1, texRes2, texRes3}, texRoof}, volume);
+    drawBuildings(industries, BuildingKind::industry, {{texInd0, texInd0, texInd0, texInd0}, 0}, volume);
+    drawBuildings(commerces, BuildingKind::commerce, {{texCom0, texCom1, texCom2, texCom2}, texRoof}, volume);
     drawRoadTiles(roads, texRoad);
-    drawTrees(trees);
+    drawTrees(trees, volume);
 }

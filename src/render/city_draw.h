@@ -4,7 +4,14 @@
 #include "render/textures.h"
 #include "world/city.h"
 
+// Everything in the order of creation. The geometry of what lies wholly
+// outside the view is left out, but its state changes are all made, so the
+// picture and the state left behind are those of drawing every record.
 void drawCity();
+
+// On (the default), drawCity and drawRoadTiles leave out what is outside the
+// view; off, they send everything. Lets tests and the frame benchmark compare.
+void setViewCulling(bool on);
 
 void drawResidence(const Building& b, TextureId res0, TextureId res1, TextureId res2, TextureId res3,
                    TextureId roof);
@@ -12,10 +19,8 @@ void drawIndustry(const Building& b, TextureId ind0);
 void drawCommerce(const Building& b, TextureId com0, TextureId com1, TextureId com2, TextureId roof);
 void drawRoadTile(const RoadTile& tile, TextureId road);
 // All tiles in order, as drawRoadTile one after the other would draw them;
-// since every tile sets the same state, it is set once for the whole batch.
+// since every tile sets the same state, it is set once for the whole batch,
+// and tiles wholly outside the view are left out of it.
 void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road);
 void drawTree(const Tree& tree);
-// All trees in order, as drawTree one after the other would draw them, but
-// the geometry of a tree wholly outside the view is skipped; its colours are
-// still set, so the state left behind is the same.
-void drawTrees(const std::vector<Tree>& trees);
+

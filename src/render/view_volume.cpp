@@ -17,17 +17,30 @@ ViewVolume viewVolumeOf(const float projection[16], const float modelview[16]) {
     for (int axis = 0; axis < 3; ++axis)
         for (int side = 0; side < 2; ++side) {
             double sign = side == 0 ? 1 : -1;
-            for (int c = 0; c < 4; ++c) volume.planes[axis * 2 + side][c] = m[3][c] + sign * m[axis][c];
+            double* plane = volume.planes[axis * 2 + side];
+            for (int c = 0; c < 4; ++c) plane[c] = m[3][c] + sign * m[axis][c];
+            double length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+            if (length > 0)
+                for (int c = 0; c < 4; ++c) plane[c] /= length;
         }
     return volume;
 }
 
-bool sphereOutside(const ViewVolume& volume, double x, double y, double z, double radius) {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(radius)) return false;
+bool boxOutside(const ViewVolume& volume, const Box3& box) {
+    double low[3], high[3], largest = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(box.a[k]) || !std::isfinite(box.b[k])) return false;
+        low[k] = std::fmin(box.a[k], box.b[k]);
+        high[k] = std::fmax(box.a[k], box.b[k]);
+        largest = std::fmax(largest, std::fmax(std::fabs(low[k]), std::fabs(high[k])));
+    }
+    const double slack = 1e-3 + 1e-6 * largest;
+    // The corner reaching furthest into each plane's inside: when even that
+    // one is outside, the whole box is.
     for (const auto& p : volume.planes) {
-        double distance = p[0] * x + p[1] * y + p[2] * z + p[3];
-        double reach = radius * std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        if (distance < -reach) return true;
+        double distance = p[3];
+        for (int k = 0; k < 3; ++k) distance += p[k] * (p[k] >= 0 ? high[k] : low[k]);
+        if (distance < -slack) return true;
     }
     return false;
 }

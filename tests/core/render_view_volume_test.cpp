@@ -25,47 +25,52 @@ ViewVolume sceneVolume() {
     return viewVolumeOf(projection, modelview);
 }
 
-struct SphereCase {
+struct BoxCase {
     const char* name;
-    double x, y, z, radius;
+    Box3 box;
     bool outside;
 };
+
+// A cube of half-size h about (x, y, z).
+Box3 cube(double x, double y, double z, double h) { return {{x - h, y - h, z - h}, {x + h, y + h, z + h}}; }
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-// At 10 in front of the eye (z = 40) the picture is 7.698 wide on each side
-// of the centre; its edge plane leans 37.6 degrees, so a centre at x = -8.5
-// lies 0.635 outside it.
-const SphereCase kCases[] = {
-    {"ahead", 0, 0, 0, 1, false},
-    {"near the eye", 0, 0, 45, 1, false},
-    {"between eye and near plane", 0, 0, 49.5, 0.1, true},
-    {"reaching past the near plane", 0, 0, 49.5, 1, false},
-    {"behind the eye", 0, 0, 60, 1, true},
-    {"beyond the far plane", 0, 0, -960, 1, true},
-    {"reaching back from beyond the far plane", 0, 0, -960, 20, false},
-    {"just past the left edge", -8.5, 0, 40, 0.5, true},
-    {"straddling the left edge", -8.5, 0, 40, 0.8, false},
-    {"far above", 0, 100, 40, 1, true},
-    {"nan centre", nan, 0, 0, 1, false},
-    {"infinite centre", -inf, 0, 0, 1, false},
-    {"infinite radius", 0, 0, 60, inf, false},
+// At depth d in front of the eye the picture is 0.7698 d wide on each side
+// of the centre; its edge plane leans 37.6 degrees. The near plane is at
+// z = 49, one unit in front of the eye.
+const BoxCase kCases[] = {
+    {"ahead", cube(0, 0, 0, 1), false},
+    {"near the eye", cube(0, 0, 45, 1), false},
+    {"between eye and near plane", cube(0, 0, 49.5, 0.1), true},
+    {"reaching past the near plane", cube(0, 0, 49.5, 1), false},
+    {"within rounding of the near plane", {{-1, -1, 49.0005}, {1, 1, 49.5}}, false},
+    {"behind the eye", cube(0, 0, 60, 1), true},
+    {"behind the eye, corners swapped", {{1, 1, 61}, {-1, -1, 59}}, true},
+    {"beyond the far plane", cube(0, 0, -960, 1), true},
+    {"reaching back from beyond the far plane", cube(0, 0, -960, 20), false},
+    {"just past the left edge", cube(-8.5, 0, 40, 0.3), true},
+    {"straddling the left edge", cube(-8.5, 0, 40, 0.8), false},
+    {"far above", cube(0, 100, 40, 1), true},
+    {"nan corner", cube(nan, 0, 0, 1), false},
+    {"infinite corner", cube(-inf, 0, 0, 1), false},
+    {"infinitely large", cube(0, 0, 60, inf), false},
 };
 
-class SphereOutside : public ::testing::TestWithParam<SphereCase> {};
+class BoxOutside : public ::testing::TestWithParam<BoxCase> {};
 
-TEST_P(SphereOutside, OnlyWhenNoPartCanShow) {
-    const SphereCase& c = GetParam();
-    EXPECT_EQ(sphereOutside(sceneVolume(), c.x, c.y, c.z, c.radius), c.outside) << c.name;
+TEST_P(BoxOutside, OnlyWhenNoPartCanShow) {
+    const BoxCase& c = GetParam();
+    EXPECT_EQ(boxOutside(sceneVolume(), c.box), c.outside) << c.name;
 }
 
-std::string caseName(const ::testing::TestParamInfo<SphereCase>& info) {
+std::string caseName(const ::testing::TestParamInfo<BoxCase>& info) {
     std::string name;
     for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Spheres, SphereOutside, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxOutside, ::testing::ValuesIn(kCases), caseName);
 
 }  // namespace

@@ -349,46 +349,68 @@ TEST_F(RenderFrameTest, RoadBatchDrawsWhatTileAfterTileDraws) {
     EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
-// Trees in rings all around the car, near and beyond the far plane, dense
-// enough that some straddle every edge of the picture: skipping the trees
-// outside the view must leave exactly the picture of drawing every one.
-TEST_F(RenderFrameTest, TreesOutsideTheViewAreSkippedWithoutChangingThePicture) {
-    for (float distance : {2.5f, 6.0f, 15.0f, 40.0f, 999.0f, 1001.5f}) {
-        for (int degrees = 0; degrees < 360; degrees += 4) {
+// Buildings of every kind, height and state, road tiles and trees in rings
+// all around the car, near and beyond the far plane, dense enough that some
+// straddle every edge of the picture; overlapping tiles and tiles through
+// walls make depth ties that show any change in what reaches the driver.
+// Leaving out what is outside the view must give exactly the picture, and
+// the state, of sending every record.
+TEST_F(RenderFrameTest, LeavingOutWhatIsOutsideTheViewChangesNothing) {
+    int n = 0;
+    for (float distance : {3.0f, 7.0f, 16.0f, 40.0f, 998.0f, 1003.0f}) {
+        for (int degrees = 0; degrees < 360; degrees += 6, ++n) {
+            float x = distance * std::sin(degrees * 0.017453292f), z = distance * std::cos(degrees * 0.017453292f);
+            std::vector<Building>* kinds[] = {&residences, &industries, &commerces};
+            kinds[n % 3]->push_back(building(x, z, 2.0f + 2 * (n / 3 % 4), n % 5 == 0 ? 0 : 1));
+            roads.push_back(makeRoadTile(x * 1.1f, -0.9f, z * 1.1f, float(degrees)));
+            Tree t;
+            t.x = x * 0.9f;
+            t.z = z * 0.9f;
+            trees.push_back(t);
+        }
+    }
+    // A close file of trees in every direction, so that for each edge some
+    // tree shows no more than the top of its crown.
+    for (int degrees = 0; degrees < 360; degrees += 45)
+        for (float distance = 0.5f; distance < 30; distance += 0.1f) {
             Tree t;
             t.x = distance * std::sin(degrees * 0.017453292f);
             t.z = distance * std::cos(degrees * 0.017453292f);
             trees.push_back(t);
         }
-    }
+    game.residenceCount = static_cast<int>(residences.size());
+    game.industryCount = static_cast<int>(industries.size());
+    game.commerceCount = static_cast<int>(commerces.size());
+    game.roadCount = static_cast<int>(roads.size());
     game.treeCount = static_cast<int>(trees.size());
     game.month = 5;  // crowns coloured by parity
-    const float frozen[4] = {0.25f, 0.5f, 0.75f, 1};
     for (int view : {1, 2, 3, 4}) {
         game.viewMode = view;
         std::vector<std::uint8_t> pictures[2];
-        std::vector<float> emission[2];
-        for (int skipping = 0; skipping < 2; ++skipping) {
+        std::vector<float> stateLeft[2];
+        for (int leavingOut = 0; leavingOut < 2; ++leavingOut) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glEnable(GL_DEPTH_TEST);
             glEnable(GL_LIGHTING);
             glEnable(GL_LIGHT0);
-            glMaterialfv(GL_FRONT, GL_EMISSION, frozen);
             setUpCamera();
-            if (skipping) {
-                drawTrees(trees);
-            } else {
-                for (const Tree& tree : trees) drawTree(tree);
-            }
-            emission[skipping].resize(4);
-            glGetMaterialfv(GL_FRONT, GL_EMISSION, emission[skipping].data());
+            setViewCulling(leavingOut == 1);
+            drawCity();
+            setViewCulling(true);
+            std::vector<float>& state = stateLeft[leavingOut];
+            state.resize(10);
+            glGetMaterialfv(GL_FRONT, GL_EMISSION, &state[0]);
+            glGetLightfv(GL_LIGHT0, GL_DIFFUSE, &state[4]);
+            GLint bound = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            state[8] = float(bound);
+            state[9] = glIsEnabled(GL_TEXTURE_2D);
             glDisable(GL_LIGHTING);
             glFinish();
-            pictures[skipping] = readFrame().rgb;
+            pictures[leavingOut] = readFrame().rgb;
         }
         EXPECT_TRUE(pictures[0] == pictures[1]) << "view " << view;
-        EXPECT_EQ(emission[0], emission[1]) << "view " << view << ": the colour left behind";
-        EXPECT_NE(emission[0], (std::vector<float>(frozen, frozen + 4)));
+        EXPECT_EQ(stateLeft[0], stateLeft[1]) << "view " << view << ": the state left behind";
     }
 }
 

@@ -1,6 +1,7 @@
 // Frame-time benchmark under a real GL window: the empty world, and a large
 // city (500 buildings of every kind and height, 5,000 road tiles, 1,000 trees,
-// animations on) drawn with the replayed shapes and with GLUT's own calls.
+// animations on) drawn with the replayed shapes and with GLUT's own calls,
+// and with nothing left out for being outside the view.
 // Prints the fastest and the median frame of each; the machine may be shared,
 // so the fastest frame is the steadier figure.
 #include <GL/glut.h>
@@ -13,6 +14,7 @@
 
 #include "models/scenery.h"
 #include "platform/heap.h"
+#include "render/city_draw.h"
 #include "render/frame.h"
 #include "render/glut_shapes.h"
 #include "render/textures.h"
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
     Timing glut = timeFrames(frames);
     report("large city, GLUT shapes", glut);
     setShapeReplay(true);
+    setViewCulling(false);
+    Timing everything = timeFrames(frames);
+    report("large city, nothing left out", everything);
+    setViewCulling(true);
     struct Part { const char* name; int b, r, t; } parts[] = {
         {"  500 buildings only", 500, 0, 0}, {"  5000 road tiles only", 0, 5000, 0}, {"  1000 trees only", 0, 0, 1000},
         {"  roads and trees", 0, 5000, 1000}, {"  buildings and trees", 500, 0, 1000}};
@@ -83,5 +89,6 @@ int main(int argc, char** argv) {
     }
     fillCity(500, 5000, 1000, 190);
     std::printf("gain of the replay: %.2fx on the fastest frame\n", glut.fastestMs / replayed.fastestMs);
+    std::printf("gain of leaving out what is outside the view: %.2fx\n", everything.fastestMs / replayed.fastestMs);
     return 0;
 }
