@@ -13,7 +13,7 @@ run_suite() {  # build dir, extra CMake options...
   # -noreset: by default Xvfb resets itself whenever its last client leaves,
   # and a test starting in that moment cannot open the display.
   (cd "$build" && xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
-      ctest --output-on-failure -j"$(nproc)" --timeout 600)
+      ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 600)
 }
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -21,7 +21,8 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
-run_suite "$ROOT/build"
-run_suite "$ROOT/build-asan" -DVILAROTA_SANITIZE=ON -DVILAROTA_BENCH=OFF
+# The run command configures build/ without tests; switch them back on here.
+run_suite "$ROOT/build" -DVILAROTA_TESTS=ON -DVILAROTA_BENCH=ON
+run_suite "$ROOT/build-asan" -DVILAROTA_SANITIZE=ON -DVILAROTA_TESTS=ON -DVILAROTA_BENCH=OFF
 "$ROOT/scripts/fuzz.sh" 5000
 echo "Vilarota: all tests passed"
