@@ -23,4 +23,3 @@ void drawRoadTile(const RoadTile& tile, TextureId road);
 // and tiles wholly outside the view are left out of it.
 void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road);
 void drawTree(const Tree& tree);
-
