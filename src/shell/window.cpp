@@ -1,7 +1,6 @@
 #include "shell/window.h"
 
 #include <GL/freeglut.h>
-#include <X11/Xlib.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/audio_sdl.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/heap.h"
 #include "render/frame.h"
 #include "render/textures.h"
@@ -25,16 +25,16 @@ int glutElapsed() { return glutGet(GLUT_ELAPSED_TIME); }
 void armGlutTimer(int delayMs) { glutTimerFunc(static_cast<unsigned>(delayMs), gameTimer, 0); }
 
 // freeglut ends the process with its own message when there is no display;
-// say it plainly instead.
-void requireDisplay() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        const char* name = std::getenv("DISPLAY");
+// say it plainly instead. A server that is busy resetting gets two seconds.
+DisplayProbe* requireDisplay() {
+    const char* name = std::getenv("DISPLAY");
+    DisplayProbe* probe = holdDisplay(name ? 2000 : 0);
+    if (!probe) {
         std::fprintf(stderr, "Vilarota: no X display is reachable (DISPLAY=%s); start it from a desktop session or under xvfb-run.\n",
                      name ? name : "unset");
         std::exit(1);
     }
-    XCloseDisplay(display);
+    return probe;
 }
 
 void registerCallbacks() {
@@ -60,13 +60,14 @@ void reshape(int width, int height) {
 }
 
 static void openWindow(int* argc, char** argv) {
-    requireDisplay();
+    DisplayProbe* probe = requireDisplay();
     keepFrameMemory();
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Vilarota - feito pela equipe Vilarota");
+    releaseDisplay(probe);
     registerCallbacks();
 }
 

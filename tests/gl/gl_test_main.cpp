@@ -4,12 +4,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
-#include <unistd.h>
-
-// After GoogleTest: Xlib defines macros such as None that clash with it.
-#include <X11/Xlib.h>
 
 #include <cstring>
+
+#include "platform/display.h"
 
 namespace {
 
@@ -23,19 +21,6 @@ int keepDriverLoaded(struct dl_phdr_info* info, size_t, void*) {
     return 0;
 }
 
-// Tests run in parallel against one X server, which may refuse a connection
-// for a moment while it is busy; give it a few seconds before freeglut tries
-// once and gives up.
-void waitForDisplay() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (Display* display = XOpenDisplay(nullptr)) {
-            XCloseDisplay(display);
-            return;
-        }
-        usleep(100 * 1000);
-    }
-}
-
 }  // namespace
 
 // The sanitizer's built-in suppressions for this executable: the same Mesa
@@ -45,12 +30,15 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
-    waitForDisplay();
+    // The tests run in parallel against one Xvfb, which may be resetting
+    // after another test's exit.
+    DisplayProbe* held = holdDisplay(5000);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Vilarota tests");
+    releaseDisplay(held);
     dl_iterate_phdr(keepDriverLoaded, nullptr);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
