@@ -77,8 +77,9 @@ namespace {
 // Reads numbers the way fscanf does: white space is skipped, the longest
 // number at the front of the next word is taken and the rest of the word is
 // left for the next read; a word that does not start with a number stops the
-// stream for good. Values that are not finite, or integers out of range,
-// count as unreadable too.
+// stream for good. Values that are not finite, or integers out of range, are
+// consumed but count as unreadable: the target keeps its value and reading
+// goes on. Only a stopped stream or the end of the file counts as failed.
 class NumberReader {
 public:
     explicit NumberReader(std::FILE* f) : file(f) {}
@@ -125,10 +126,10 @@ private:
         std::size_t used = static_cast<std::size_t>(end - word.c_str());
         if (used == 0) {
             stuck = true;  // not a number: nothing more can be read
+            failed = true;
         } else {
             word.erase(0, used);
         }
-        if (!ok) failed = true;
         return ok;
     }
 
@@ -179,9 +180,9 @@ Building readBuilding(NumberReader& in, RecordSlots& s) {
     return b;
 }
 
-// Reads up to `count` records; once any read has failed the record in
-// progress is still kept, but no further record is made, so a damaged file
-// with a huge counter neither hangs the game nor exhausts memory.
+// Reads up to `count` records; once the stream has stopped or ended the
+// record in progress is still kept, but no further record is made, so a
+// damaged file with a huge counter neither hangs the game nor exhausts memory.
 template <typename Record, typename ReadOne>
 void readRecords(NumberReader& in, int count, std::vector<Record>& into, ReadOne readOne) {
     for (int i = 0; i < count && !in.failedOnce(); ++i) into.push_back(readOne());

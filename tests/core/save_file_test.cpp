@@ -170,8 +170,9 @@ TEST_F(SaveFile, NoSaveFileMeansANewGame) {
     EXPECT_TRUE(residences.empty());
 }
 
-// Damaged files: a value that cannot be read keeps the previous one, and once
-// a read has failed no further record is made.
+// Damaged files: a value that cannot be read keeps the previous one; a value
+// that is read but rejected (not finite, out of range) does not stop the
+// rest, but once the stream has stopped or ended no further record is made.
 struct DamagedCase {
     const char* name;
     std::string text;
@@ -211,9 +212,11 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedSave, ::testing::Values(
         "1\n-0.9\n1\n0\n2\n-0.9\n2\n0\n3\n-0.9\n3\n0\n", 0, 4, 0, 0, 500},
     DamagedCase{"CutInsideARecordKeepsThatRecord", header("2\n0\n0\n0\n0\n") + oneResidence + "7\n0\n", 2, 0, 0, 9, 500},
     DamagedCase{"TextInsteadOfAValueStopsReading", header("3\n0\n0\n0\n0\n") + "abc\n" + oneResidence, 1, 0, 0, 0, 500},
-    DamagedCase{"NotANumberIsUnreadable", "1\n2\n3\n45\nnan\n7\n1\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n1\n1\n2012\n" + oneResidence,
-        0, 0, 0, 0, 100000000.0},
+    DamagedCase{"NotANumberKeepsTheMoneyAndTheCity", "1\n2\n3\n45\nnan\n7\n1\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n1\n1\n2012\n" + oneResidence,
+        1, 0, 0, 9, 100000000.0},
     DamagedCase{"InfinityIsUnreadable", header("1\n0\n0\n0\n0\n") + "inf\n0\n8\n2\n1\n1000\n1000\n1000\n", 1, 0, 0, 0, 500},
+    DamagedCase{"InfinityInOneRecordSparesTheNext", header("2\n0\n0\n0\n0\n") + "inf\n0\n8\n2\n1\n1000\n1000\n1000\n" + oneResidence,
+        2, 0, 0, 0, 500},
     DamagedCase{"NegativeCounterReadsNothing", header("-5\n0\n0\n0\n1\n") + "4\n0\n4\n", 0, 0, 1, 0, 500},
     DamagedCase{"OutOfRangeCounter", header("99999999999\n0\n0\n0\n0\n") + oneResidence, 0, 0, 0, 0, 500},
     DamagedCase{"EmptyFile", "", 0, 0, 0, 0, 100000000.0},
