@@ -78,6 +78,14 @@ void roofAndFloor(float x, float z, float top) {
     glEnd();
 }
 
+// The current normal and texture coordinate roofAndFloor leaves behind: the
+// floor's normal and the roof's last texture coordinate. Whatever follows
+// without setting its own (the next frame's ground) is lit with them.
+void leaveRoofAndFloorAttributes() {
+    glNormal3f(0, -1, 0);
+    glTexCoord2f(1, 1);
+}
+
 // `shown` false leaves out the geometry but makes every state change, so what
 // follows sees the same state as after drawing it.
 void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& textures, bool shown = true) {
@@ -110,7 +118,11 @@ void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& text
                 case RoofStyle::dark: setSurfaceColor(&colors.darkRoof.r, &colors.darkRoof.r); break;
             }
         }
-        if (shown) roofAndFloor(b.x, b.z, top);
+        if (shown) {
+            roofAndFloor(b.x, b.z, top);
+        } else {
+            leaveRoofAndFloorAttributes();
+        }
     }
     glPopMatrix();
 }
@@ -245,6 +257,10 @@ void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road) {
     for (const RoadTile& tile : tiles)
         if (!outside(volume, tile)) roadQuad(tile);
     glEnd();
+    // The normal and texture coordinate the last tile leaves, even when it
+    // was left out.
+    glNormal3f(0, 1, 0);
+    glTexCoord2f(1, 1);
     glDisable(GL_TEXTURE_2D);
 }
 

@@ -356,61 +356,87 @@ TEST_F(RenderFrameTest, RoadBatchDrawsWhatTileAfterTileDraws) {
 // Leaving out what is outside the view must give exactly the picture, and
 // the state, of sending every record.
 TEST_F(RenderFrameTest, LeavingOutWhatIsOutsideTheViewChangesNothing) {
-    int n = 0;
-    for (float distance : {3.0f, 7.0f, 16.0f, 40.0f, 998.0f, 1003.0f}) {
-        for (int degrees = 0; degrees < 360; degrees += 6, ++n) {
-            float x = distance * std::sin(degrees * 0.017453292f), z = distance * std::cos(degrees * 0.017453292f);
-            std::vector<Building>* kinds[] = {&residences, &industries, &commerces};
-            kinds[n % 3]->push_back(building(x, z, 2.0f + 2 * (n / 3 % 4), n % 5 == 0 ? 0 : 1));
-            roads.push_back(makeRoadTile(x * 1.1f, -0.9f, z * 1.1f, float(degrees)));
-            Tree t;
-            t.x = x * 0.9f;
-            t.z = z * 0.9f;
-            trees.push_back(t);
+    // Which kinds stand in the rings near the car; the others only beyond
+    // the far plane, where every record of them is left out.
+    struct Layout {
+        const char* name;
+        bool buildingsNear, roadsNear, roadsAtAll;
+    };
+    const Layout layouts[] = {{"everything near", true, true, true},
+                              {"roads only far away", true, false, true},
+                              {"buildings only far away, no roads", false, false, false}};
+    for (const Layout& layout : layouts) {
+        residences.clear();
+        industries.clear();
+        commerces.clear();
+        roads.clear();
+        trees.clear();
+        int n = 0;
+        for (float distance : {3.0f, 7.0f, 16.0f, 40.0f, 998.0f, 1003.0f}) {
+            for (int degrees = 0; degrees < 360; degrees += 6, ++n) {
+                float sx = std::sin(degrees * 0.017453292f), sz = std::cos(degrees * 0.017453292f);
+                float x = distance * sx, z = distance * sz;
+                std::vector<Building>* kinds[] = {&residences, &industries, &commerces};
+                float farOut = distance < 1000 ? 1003 / distance : 1;  // pushed beyond the far plane
+                float bx = layout.buildingsNear ? x : x * farOut, bz = layout.buildingsNear ? z : z * farOut;
+                kinds[n % 3]->push_back(building(bx, bz, 2.0f + 2 * (n / 3 % 4), n % 5 == 0 ? 0 : 1));
+                float rx = layout.roadsNear ? x * 1.1f : x * farOut * 1.1f, rz = layout.roadsNear ? z * 1.1f : z * farOut * 1.1f;
+                if (layout.roadsAtAll) roads.push_back(makeRoadTile(rx, -0.9f, rz, float(degrees)));
+                Tree t;
+                t.x = x * 0.9f;
+                t.z = z * 0.9f;
+                trees.push_back(t);
+            }
         }
-    }
-    // A close file of trees in every direction, so that for each edge some
-    // tree shows no more than the top of its crown.
-    for (int degrees = 0; degrees < 360; degrees += 45)
-        for (float distance = 0.5f; distance < 30; distance += 0.1f) {
-            Tree t;
-            t.x = distance * std::sin(degrees * 0.017453292f);
-            t.z = distance * std::cos(degrees * 0.017453292f);
-            trees.push_back(t);
+        // A close file of trees in every direction, so that for each edge
+        // some tree shows no more than the top of its crown.
+        for (int degrees = 0; degrees < 360; degrees += 45)
+            for (float distance = 0.5f; distance < 30; distance += 0.1f) {
+                Tree t;
+                t.x = distance * std::sin(degrees * 0.017453292f);
+                t.z = distance * std::cos(degrees * 0.017453292f);
+                trees.push_back(t);
+            }
+        game.residenceCount = static_cast<int>(residences.size());
+        game.industryCount = static_cast<int>(industries.size());
+        game.commerceCount = static_cast<int>(commerces.size());
+        game.roadCount = static_cast<int>(roads.size());
+        game.treeCount = static_cast<int>(trees.size());
+        game.month = 5;  // crowns coloured by parity
+        for (int view : {1, 2, 3, 4}) {
+            game.viewMode = view;
+            std::vector<std::uint8_t> pictures[2];
+            std::vector<float> stateLeft[2];
+            for (int leavingOut = 0; leavingOut < 2; ++leavingOut) {
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glEnable(GL_DEPTH_TEST);
+                glEnable(GL_LIGHTING);
+                glEnable(GL_LIGHT0);
+                glNormal3f(0.6f, 0, 0.8f);
+                glTexCoord2f(0.25f, 0.75f);
+                setUpCamera();
+                setViewCulling(leavingOut == 1);
+                drawCity();
+                setViewCulling(true);
+                std::vector<float>& state = stateLeft[leavingOut];
+                state.resize(17);
+                glGetMaterialfv(GL_FRONT, GL_EMISSION, &state[0]);
+                glGetLightfv(GL_LIGHT0, GL_DIFFUSE, &state[4]);
+                GLint bound = 0;
+                glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+                state[8] = float(bound);
+                state[9] = glIsEnabled(GL_TEXTURE_2D);
+                // The current normal and texture coordinate carry on into the
+                // next frame's ground, which sets neither.
+                glGetFloatv(GL_CURRENT_NORMAL, &state[10]);
+                glGetFloatv(GL_CURRENT_TEXTURE_COORDS, &state[13]);
+                glDisable(GL_LIGHTING);
+                glFinish();
+                pictures[leavingOut] = readFrame().rgb;
+            }
+            EXPECT_TRUE(pictures[0] == pictures[1]) << layout.name << ", view " << view;
+            EXPECT_EQ(stateLeft[0], stateLeft[1]) << layout.name << ", view " << view << ": the state left behind";
         }
-    game.residenceCount = static_cast<int>(residences.size());
-    game.industryCount = static_cast<int>(industries.size());
-    game.commerceCount = static_cast<int>(commerces.size());
-    game.roadCount = static_cast<int>(roads.size());
-    game.treeCount = static_cast<int>(trees.size());
-    game.month = 5;  // crowns coloured by parity
-    for (int view : {1, 2, 3, 4}) {
-        game.viewMode = view;
-        std::vector<std::uint8_t> pictures[2];
-        std::vector<float> stateLeft[2];
-        for (int leavingOut = 0; leavingOut < 2; ++leavingOut) {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glEnable(GL_DEPTH_TEST);
-            glEnable(GL_LIGHTING);
-            glEnable(GL_LIGHT0);
-            setUpCamera();
-            setViewCulling(leavingOut == 1);
-            drawCity();
-            setViewCulling(true);
-            std::vector<float>& state = stateLeft[leavingOut];
-            state.resize(10);
-            glGetMaterialfv(GL_FRONT, GL_EMISSION, &state[0]);
-            glGetLightfv(GL_LIGHT0, GL_DIFFUSE, &state[4]);
-            GLint bound = 0;
-            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-            state[8] = float(bound);
-            state[9] = glIsEnabled(GL_TEXTURE_2D);
-            glDisable(GL_LIGHTING);
-            glFinish();
-            pictures[leavingOut] = readFrame().rgb;
-        }
-        EXPECT_TRUE(pictures[0] == pictures[1]) << "view " << view;
-        EXPECT_EQ(stateLeft[0], stateLeft[1]) << "view " << view << ": the state left behind";
     }
 }
 
