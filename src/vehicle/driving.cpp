@@ -29,6 +29,12 @@ float headingRadians(float heading) {
     return static_cast<float>(heading / 180 * 3.141592);
 }
 
+// The C library's sine and cosine, which work in double precision, of a
+// float angle, each rounded back to float. (std::sin of a float would take
+// the single-precision sinf, which differs in the last bit at some angles.)
+float sineOf(float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); }
+float cosineOf(float angle) { return static_cast<float>(std::cos(static_cast<double>(angle))); }
+
 // One speed for one tick: accelerate while its key is held, otherwise decay
 // toward the threshold and drop to the resting value. Returns whether the
 // car moves with this speed on this tick.
@@ -84,8 +90,8 @@ void driveStep() {
     CarState& car = game.car;
 
     float a = headingRadians(car.heading);
-    float s = static_cast<float>(std::sin(a));
-    float c = static_cast<float>(std::cos(a));
+    float s = sineOf(a);
+    float c = cosineOf(a);
 
     if (stepSpeed(car.forwardSpeed, game.upHeld == 1, k.forwardTop, k.forwardClamp, k))
         rollCar(s, c, car.forwardSpeed, 1);
@@ -138,8 +144,8 @@ void followHeading() {
 
 void walkStep() {
     float b = headingRadians(game.cameraHeading);
-    float s = static_cast<float>(std::sin(b));
-    float c = static_cast<float>(std::cos(b));
+    float s = sineOf(b);
+    float c = cosineOf(b);
 
     if (game.upHeld == 1) {
         game.walkerX = static_cast<float>(game.walkerX - s * 0.001);
@@ -155,8 +161,8 @@ void walkStep() {
 
 void sideStep(SideStep direction) {
     float a = static_cast<float>(-game.car.heading / 180 * 3.1415927410125732);
-    float s = static_cast<float>(std::sin(a));
-    float c = static_cast<float>(std::cos(a));
+    float s = sineOf(a);
+    float c = cosineOf(a);
     if (direction == SideStep::left) {
         moveCar(-c, s);
         game.car.sideStepAngle = 30;

@@ -93,6 +93,52 @@ INSTANTIATE_TEST_SUITE_P(Compass, DrivingHeadingTest,
                                            HeadingCase{180, 0, 1}, HeadingCase{270, -1, 0},
                                            HeadingCase{-90, -1, 0}));
 
+// At these angles the single-precision sinf is one bit away from the C
+// library's double-precision sine rounded to float; every step must use the
+// latter (sinf would give x 0.0242453255, walker x -0.000484809541 and side
+// step z -0.106264077).
+struct SineCase {
+    const char* name;
+    void (*step)();
+    float expectedX, expectedZ;
+    float* x;
+    float* z;
+};
+
+const SineCase kSineCases[] = {
+    {"drive at 29 degrees",
+     [] {
+         game.car.heading = 29;
+         game.car.forwardSpeed = 0.05f;
+         game.upHeld = 1;
+         driveStep();
+     },
+     0.0242453273f, -0.0437397324f, &game.car.x, &game.car.z},
+    {"walk at 29 degrees",
+     [] {
+         game.cameraHeading = 29;
+         game.walkerX = game.walkerZ = 0;
+         game.upHeld = 1;
+         walkStep();
+     },
+     -0.00048480957f, 0.000874619698f, &game.walkerX, &game.walkerZ},
+    {"side step at 6.1 degrees",
+     [] {
+         game.car.heading = 6.1f;
+         sideStep(SideStep::left);
+     },
+     -0.994337916f, -0.10626407f, &game.car.x, &game.car.z},
+};
+
+TEST_F(DrivingTest, SinesAreTakenInDoublePrecisionAndRoundedToFloat) {
+    for (const SineCase& c : kSineCases) {
+        resetGame();
+        c.step();
+        EXPECT_EQ(*c.x, c.expectedX) << c.name;
+        EXPECT_EQ(*c.z, c.expectedZ) << c.name;
+    }
+}
+
 TEST_F(DrivingTest, CoastingLosesOneStepPerTickUntilTheThreshold) {
     game.car.forwardSpeed = 0.05f;
     driveStep();
