@@ -175,7 +175,9 @@ void sideStep(SideStep direction) {
 
 void snapHeading() {
     float& heading = game.car.heading;
-    float t = std::trunc(heading / 15) * 15;
+    // A whole number of steps: adding +0 turns the -0 that truncating a
+    // heading in (-15, 0) gives into the 0 the whole number stands for.
+    float t = std::trunc(heading / 15) * 15 + 0.0f;
     if (t != heading) {
         heading = t;
     } else {

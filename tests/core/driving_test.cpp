@@ -2,6 +2,8 @@
 // the walker, and the side step and heading snap.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/audio.h"
 #include "vehicle/driving.h"
 #include "world/game_state.h"
@@ -321,12 +323,15 @@ TEST_P(SnapHeadingTest, TruncatesThenTurnsAwayFromZero) {
     game.car.heading = c.heading;
     snapHeading();
     EXPECT_EQ(game.car.heading, c.expected);
+    // A whole number of steps has no sign of its own: -0.5 snaps to 0, which
+    // the HUD shows as "o = 0" and the save file as "0.000000", not "-0".
+    EXPECT_EQ(std::signbit(game.car.heading), std::signbit(c.expected)) << c.heading;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, SnapHeadingTest,
     ::testing::Values(SnapCase{0, 15}, SnapCase{345, 360}, SnapCase{360, 15}, SnapCase{-360, -15},
-                      SnapCase{-15, -30}, SnapCase{-0.5f, 0}, SnapCase{37, 30}, SnapCase{-37, -30},
+                      SnapCase{-15, -30}, SnapCase{-0.5f, 0}, SnapCase{-14.9f, 0}, SnapCase{37, 30}, SnapCase{-37, -30},
                       SnapCase{14.9f, 0}, SnapCase{-345, -360}));
 
 struct FollowCase {
