@@ -9,7 +9,9 @@ namespace {
 
 // Removes the last completed building of one kind whose open square of
 // half-size 2 holds the car; the cue sounds once for every match. The visit
-// only counts, so it stays a tight loop; the cues follow it in one go.
+// only counts, so it stays a tight loop; the cues follow it in one go. Most
+// buildings are far from the car on x, and one well-predicted test on x
+// passes over them before the full test.
 void demolishKind(std::vector<Building>& kind, int& counter) {
     const float cx = game.car.x;
     const float cz = game.car.z;
@@ -19,7 +21,8 @@ void demolishKind(std::vector<Building>& kind, int& counter) {
     std::size_t last = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const Building& b = data[i];
-        if (b.built != 0 && b.x - 2 < cx && cx < b.x + 2 && b.z - 2 < cz && cz < b.z + 2) {
+        if (!((b.x - 2 < cx) & (cx < b.x + 2))) continue;
+        if (b.built != 0 && b.z - 2 < cz && cz < b.z + 2) {
             ++matches;
             last = i;
         }

@@ -1,4 +1,7 @@
 #include "sim/roads_trees.h"
+
+#include <cmath>
+
 #include "sim/placing.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -10,26 +13,60 @@ const double treeCost = 2000;
 
 bool carOutsideWorld() { return outsideWorld(game.car.x) || outsideWorld(game.car.z); }
 
-// Open square test: v strictly within (centre - t, centre + t). The 0.1
-// tolerance is worked in double precision, the 1-unit one in single.
-bool within(float v, float centre, double t) { return v > centre - t && v < centre + t; }
-bool within(float v, float centre, float t) { return v > centre - t && v < centre + t; }
+// The open square around a centre: v strictly within (centre - t, centre +
+// t) on both axes. The 0.1 tolerance is worked in double precision, the
+// 1-unit one in single. The tests are combined with & rather than && so the
+// loops over thousands of records run without a branch per record.
+struct OpenSquare {
+    float xLow, xHigh, zLow, zHigh;
+    bool holdsX(float x) const { return (x > xLow) & (x < xHigh); }
+    bool holds(float x, float z) const { return holdsX(x) & (z > zLow) & (z < zHigh); }
+};
 
-bool roadTooClose(const RoadTile& r, float tx, float tz, float h) {
-    if (r.heading == h) return within(r.x, tx, 1.0f) && within(r.z, tz, 1.0f);
-    return within(r.x, tx, 0.1) && within(r.z, tz, 0.1);
+OpenSquare unitSquare(float cx, float cz) { return {cx - 1.0f, cx + 1.0f, cz - 1.0f, cz + 1.0f}; }
+
+// For a float x, x > d in double holds exactly when x exceeds the largest
+// float not above d, and x < d when x is below the smallest float not under
+// d: the tenth square's double bounds become float ones with the same answers.
+float floatBelow(double d) {
+    float f = static_cast<float>(d);
+    return static_cast<double>(f) > d ? std::nextafter(f, -INFINITY) : f;
+}
+
+float floatAbove(double d) {
+    float f = static_cast<float>(d);
+    return static_cast<double>(f) < d ? std::nextafter(f, INFINITY) : f;
+}
+
+OpenSquare tenthSquare(float cx, float cz) {
+    return {floatBelow(cx - 0.1), floatAbove(cx + 0.1), floatBelow(cz - 0.1), floatAbove(cz + 0.1)};
+}
+
+// The loops below visit thousands of records, nearly all of them far from
+// the car on x: one well-predicted test on x passes over those, and only the
+// few left are looked at in full.
+
+// A tile with the same heading is too close within one unit; any other
+// within a tenth.
+bool anyRoadTooClose(float tx, float tz, float h) {
+    const OpenSquare same = unitSquare(tx, tz), other = tenthSquare(tx, tz);
+    const OpenSquare either = {std::fmin(same.xLow, other.xLow), std::fmax(same.xHigh, other.xHigh), 0, 0};
+    for (const RoadTile& r : roads) {
+        if (!either.holdsX(r.x)) continue;
+        if (r.heading == h ? same.holds(r.x, r.z) : other.holds(r.x, r.z)) return true;
+    }
+    return false;
 }
 
 // Position of the last record whose centre lies in the open unit square
 // around the car, or -1.
 template <typename T>
 long lastUnderCar(const std::vector<T>& records) {
-    long last = -1;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (within(records[i].x, game.car.x, 1.0f) && within(records[i].z, game.car.z, 1.0f))
-            last = static_cast<long>(i);
+    const OpenSquare square = unitSquare(game.car.x, game.car.z);
+    for (std::size_t i = records.size(); i-- > 0;) {
+        if (square.holdsX(records[i].x) && square.holds(records[i].x, records[i].z)) return static_cast<long>(i);
     }
-    return last;
+    return -1;
 }
 
 }  // namespace
@@ -39,11 +76,7 @@ void layRoadStep() {
     float tz = placingCoordinate(game.car.z);
     float h = game.car.heading;
     if (carOutsideWorld()) return;
-    bool refused = false;
-    for (const RoadTile& r : roads) {
-        if (roadTooClose(r, tx, tz, h)) refused = true;
-    }
-    if (refused || !(game.money >= roadCost)) return;
+    if (anyRoadTooClose(tx, tz, h) || !(game.money >= roadCost)) return;
     roads.push_back(makeRoadTile(tx, -0.9f, tz, h));
     game.money -= roadCost;
     ++game.roadCount;

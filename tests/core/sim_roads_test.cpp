@@ -59,6 +59,33 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, RoadLaying, ::testing::Values(
     LayCase{"aligned onto the tile", 1, 10.7f, 10.2f, 0, false},
     LayCase{"aligned one unit off", 1, 11.7f, 10.2f, 0, true}));
 
+// The tenth tolerance is an open interval worked in double precision around
+// the float position. Sweep tiles float by float across each edge, for car
+// positions whose edges fall at every kind of place between two floats, and
+// check each decision against the rule itself.
+TEST_F(RoadsTrees, TenthToleranceEdgesFloatByFloat) {
+    int refusedSeen = 0, laidSeen = 0;
+    for (float carX : {10.1f, 10.100001f, -3.3f, 0.05f, 199.9f, -0.1f}) {
+        for (double edge : {double(carX) - 0.1, double(carX) + 0.1}) {
+            float tileX = std::nextafter(static_cast<float>(edge), -INFINITY);
+            tileX = std::nextafter(tileX, -INFINITY);
+            for (int step = 0; step < 5; ++step, tileX = std::nextafter(tileX, INFINITY)) {
+                roads.clear();
+                game.roadCount = 0;
+                game.money = 100000000.0;
+                addRoad(tileX, 5, 90);
+                putCar(carX, 5, 0);
+                layRoadStep();
+                bool close = tileX > double(carX) - 0.1 && tileX < double(carX) + 0.1;
+                EXPECT_EQ(roads.size(), close ? 1u : 2u) << "car " << carX << ", tile " << tileX;
+                (close ? refusedSeen : laidSeen)++;
+            }
+        }
+    }
+    EXPECT_GT(refusedSeen, 0);
+    EXPECT_GT(laidSeen, 0);
+}
+
 TEST_F(RoadsTrees, StandingStillLaysOneTile) {
     putCar(10.5f, 3.2f, 30);
     for (int step = 0; step < 5; ++step) layRoadStep();
