@@ -15,12 +15,13 @@ bool carOutsideWorld() { return outsideWorld(game.car.x) || outsideWorld(game.ca
 
 // The open square around a centre: v strictly within (centre - t, centre +
 // t) on both axes. The 0.1 tolerance is worked in double precision, the
-// 1-unit one in single. The tests are combined with & rather than && so the
-// loops over thousands of records run without a branch per record.
+// 1-unit one in single. Each axis is one test (& rather than &&), so it
+// costs the loops below one branch.
 struct OpenSquare {
     float xLow, xHigh, zLow, zHigh;
     bool holdsX(float x) const { return (x > xLow) & (x < xHigh); }
-    bool holds(float x, float z) const { return holdsX(x) & (z > zLow) & (z < zHigh); }
+    bool holdsZ(float z) const { return (z > zLow) & (z < zHigh); }
+    bool holds(float x, float z) const { return holdsX(x) && holdsZ(z); }
 };
 
 OpenSquare unitSquare(float cx, float cz) { return {cx - 1.0f, cx + 1.0f, cz - 1.0f, cz + 1.0f}; }
@@ -50,9 +51,9 @@ OpenSquare tenthSquare(float cx, float cz) {
 // within a tenth.
 bool anyRoadTooClose(float tx, float tz, float h) {
     const OpenSquare same = unitSquare(tx, tz), other = tenthSquare(tx, tz);
-    const OpenSquare either = {std::fmin(same.xLow, other.xLow), std::fmax(same.xHigh, other.xHigh), 0, 0};
+    const float xLow = std::fmin(same.xLow, other.xLow), xHigh = std::fmax(same.xHigh, other.xHigh);
     for (const RoadTile& r : roads) {
-        if (!either.holdsX(r.x)) continue;
+        if (!((r.x > xLow) & (r.x < xHigh))) continue;  // too far on x for either tolerance
         if (r.heading == h ? same.holds(r.x, r.z) : other.holds(r.x, r.z)) return true;
     }
     return false;
@@ -64,7 +65,7 @@ template <typename T>
 long lastUnderCar(const std::vector<T>& records) {
     const OpenSquare square = unitSquare(game.car.x, game.car.z);
     for (std::size_t i = records.size(); i-- > 0;) {
-        if (square.holdsX(records[i].x) && square.holds(records[i].x, records[i].z)) return static_cast<long>(i);
+        if (square.holds(records[i].x, records[i].z)) return static_cast<long>(i);
     }
     return -1;
 }
