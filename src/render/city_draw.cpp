@@ -147,6 +147,16 @@ void roadQuad(const RoadTile& tile) {
     glTexCoord2f(1, 1); glVertex3f(c[3][0], tile.y, c[3][1]);
 }
 
+KindTextures residenceTextures(TextureId res0, TextureId res1, TextureId res2, TextureId res3, TextureId roof) {
+    return {{res0, res1, res2, res3}, roof};
+}
+
+KindTextures industryTextures(TextureId ind0) { return {{ind0, ind0, ind0, ind0}, 0}; }
+
+KindTextures commerceTextures(TextureId com0, TextureId com1, TextureId com2, TextureId roof) {
+    return {{com0, com1, com2, com2}, roof};
+}
+
 // Crown and trunk; `shown` false sets their colours only, as for a building.
 void drawTree(const Tree& tree, bool shown) {
     Rgba crown = treeCrownColor(game.month, isNight(), tree.x, tree.z);
@@ -173,15 +183,15 @@ void drawTree(const Tree& tree, bool shown) {
 
 void drawResidence(const Building& b, TextureId res0, TextureId res1, TextureId res2, TextureId res3,
                    TextureId roof) {
-    drawBuilding(b, BuildingKind::residence, {{res0, res1, res2, res3}, roof});
+    drawBuilding(b, BuildingKind::residence, residenceTextures(res0, res1, res2, res3, roof));
 }
 
 void drawIndustry(const Building& b, TextureId ind0) {
-    drawBuilding(b, BuildingKind::industry, {{ind0, ind0, ind0, ind0}, 0});
+    drawBuilding(b, BuildingKind::industry, industryTextures(ind0));
 }
 
 void drawCommerce(const Building& b, TextureId com0, TextureId com1, TextureId com2, TextureId roof) {
-    drawBuilding(b, BuildingKind::commerce, {{com0, com1, com2, com2}, roof});
+    drawBuilding(b, BuildingKind::commerce, commerceTextures(com0, com1, com2, roof));
 }
 
 void drawRoadTile(const RoadTile& tile, TextureId road) {
@@ -241,17 +251,8 @@ void drawBuildings(const std::vector<Building>& buildings, BuildingKind kind, co
     for (const Building& b : buildings) drawBuilding(b, kind, textures, !outside(volume, b));
 }
 
-void drawTrees(const std::vector<Tree>& trees, const ViewVolume& volume) {
-    for (const Tree& tree : trees) drawTree(tree, !outside(volume, tree));
-}
-
-}  // namespace
-
-void setViewCulling(bool on) { cullingOn = on; }
-
-void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road) {
+void drawRoadBatch(const std::vector<RoadTile>& tiles, TextureId road, const ViewVolume& volume) {
     if (tiles.empty()) return;
-    ViewVolume volume = currentViewVolume();
     roadState(road);
     glBegin(GL_QUADS);
     for (const RoadTile& tile : tiles)
@@ -264,11 +265,24 @@ void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road) {
     glDisable(GL_TEXTURE_2D);
 }
 
+void drawTrees(const std::vector<Tree>& trees, const ViewVolume& volume) {
+    for (const Tree& tree : trees) drawTree(tree, !outside(volume, tree));
+}
+
+}  // namespace
+
+void setViewCulling(bool on) { cullingOn = on; }
+
+void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road) {
+    drawRoadBatch(tiles, road, currentViewVolume());
+}
+
 void drawCity() {
     ViewVolume volume = currentViewVolume();
-    drawBuildings(residences, BuildingKind::residence, {{texRes0, texRes1, texRes2, texRes3}, texRoof}, volume);
-    drawBuildings(industries, BuildingKind::industry, {{texInd0, texInd0, texInd0, texInd0}, 0}, volume);
-    drawBuildings(commerces, BuildingKind::commerce, {{texCom0, texCom1, texCom2, texCom2}, texRoof}, volume);
-    drawRoadTiles(roads, texRoad);
+    drawBuildings(residences, BuildingKind::residence, residenceTextures(texRes0, texRes1, texRes2, texRes3, texRoof),
+                  volume);
+    drawBuildings(industries, BuildingKind::industry, industryTextures(texInd0), volume);
+    drawBuildings(commerces, BuildingKind::commerce, commerceTextures(texCom0, texCom1, texCom2, texRoof), volume);
+    drawRoadBatch(roads, texRoad, volume);
     drawTrees(trees, volume);
 }
