@@ -8,7 +8,8 @@ PACKAGES=(
   freeglut3-dev libgl-dev libglu1-mesa-dev libx11-dev
   libsdl2-mixer-dev libasound2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libxtst-dev
+  imagemagick
   clang libclang-rt-14-dev
 )
 
