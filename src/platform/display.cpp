@@ -3,13 +3,23 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+
 struct DisplayProbe {
     Display* display;
 };
 
-DisplayProbe* holdDisplay(int waitMs) {
+const char* displayName(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-display") == 0) return argv[i + 1];
+    }
+    return std::getenv("DISPLAY");
+}
+
+DisplayProbe* holdDisplay(const char* name, int waitMs) {
     for (int waited = 0;; waited += 100) {
-        if (Display* display = XOpenDisplay(nullptr)) return new DisplayProbe{display};
+        if (Display* display = XOpenDisplay(name)) return new DisplayProbe{display};
         if (waited >= waitMs) return nullptr;
         usleep(100 * 1000);
     }

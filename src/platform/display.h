@@ -6,9 +6,13 @@
 
 struct DisplayProbe;
 
-// Connects to the X display, trying for up to `waitMs` while it refuses;
-// null when it can't be reached.
-DisplayProbe* holdDisplay(int waitMs);
+// The display GLUT will open: the name after a "-display" argument, as
+// glutInit reads it, or else $DISPLAY; null when neither names one.
+const char* displayName(int argc, char** argv);
+
+// Connects to the named X display (null: $DISPLAY), trying for up to
+// `waitMs` while it refuses; null when it can't be reached.
+DisplayProbe* holdDisplay(const char* name, int waitMs);
 
 // Closes the probe; call once the window is open. Null is allowed.
 void releaseDisplay(DisplayProbe* probe);

@@ -2,6 +2,7 @@
 
 #include "models/scenery.h"
 #include "platform/clock.h"
+#include "shell/key_repeat.h"
 #include "shell/sound_cues.h"
 #include "sim/collisions.h"
 #include "sim/economy.h"
@@ -86,7 +87,9 @@ void setLoopHooks(const LoopHooks& newHooks) { hooks = newHooks; }
 
 // Runs ticks until the simulated clock is ahead of the elapsed time, then
 // draws one frame and arms the next call. Missed time is made up in full.
+// Key releases held back as possible auto-repeats take effect first.
 void gameTimer(int) {
+    settleKeyReleases();
     int delay;
     do {
         int now = elapsedMs();

@@ -14,6 +14,7 @@
 #include "render/textures.h"
 #include "shell/game_loop.h"
 #include "shell/help_text.h"
+#include "shell/key_repeat.h"
 #include "shell/keyboard.h"
 #include "world/game_state.h"
 #include "world/save_file.h"
@@ -25,10 +26,11 @@ int glutElapsed() { return glutGet(GLUT_ELAPSED_TIME); }
 void armGlutTimer(int delayMs) { glutTimerFunc(static_cast<unsigned>(delayMs), gameTimer, 0); }
 
 // freeglut ends the process with its own message when there is no display;
-// say it plainly instead. A server that is busy resetting gets two seconds.
-DisplayProbe* requireDisplay() {
-    const char* name = std::getenv("DISPLAY");
-    DisplayProbe* probe = holdDisplay(name ? 2000 : 0);
+// say it plainly instead. The display is the one glutInit will open (its
+// -display argument, else $DISPLAY); a server busy resetting gets two seconds.
+DisplayProbe* requireDisplay(int argc, char** argv) {
+    const char* name = displayName(argc, argv);
+    DisplayProbe* probe = name ? holdDisplay(name, 2000) : nullptr;
     if (!probe) {
         std::fprintf(stderr, "Vilarota: no X display is reachable (DISPLAY=%s); start it from a desktop session or under xvfb-run.\n",
                      name ? name : "unset");
@@ -40,10 +42,10 @@ DisplayProbe* requireDisplay() {
 void registerCallbacks() {
     glutDisplayFunc(drawFrame);
     glutReshapeFunc(reshape);
-    glutKeyboardFunc(keyDown);
-    glutKeyboardUpFunc(keyUp);
-    glutSpecialFunc(specialDown);
-    glutSpecialUpFunc(specialUp);
+    glutKeyboardFunc(repeatAwareKeyDown);
+    glutKeyboardUpFunc(repeatAwareKeyUp);
+    glutSpecialFunc(repeatAwareSpecialDown);
+    glutSpecialUpFunc(repeatAwareSpecialUp);
     glutMotionFunc(mouseDrag);
 }
 
@@ -60,7 +62,7 @@ void reshape(int width, int height) {
 }
 
 static void openWindow(int* argc, char** argv) {
-    DisplayProbe* probe = requireDisplay();
+    DisplayProbe* probe = requireDisplay(*argc, argv);
     keepFrameMemory();
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
@@ -72,6 +74,9 @@ static void openWindow(int* argc, char** argv) {
 }
 
 int runGame(int argc, char** argv) {
+    // Console lines (the car's position on placing, model and save messages)
+    // must reach a terminal or a pipe when printed, not at exit.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     openWindow(&argc, argv);
     setElapsedSource(glutElapsed);
     setLoopHooks({drawFrame, armGlutTimer});

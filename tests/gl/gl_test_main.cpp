@@ -32,7 +32,7 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
     // The tests run in parallel against one Xvfb, which may be resetting
     // after another test's exit.
-    DisplayProbe* held = holdDisplay(5000);
+    DisplayProbe* held = holdDisplay(nullptr, 5000);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);
