@@ -23,6 +23,8 @@ struct KeyState {
 std::array<KeyState, 256> keys;
 std::array<KeyState, 256> specialKeys;
 
+bool (*keyIsDown)(int key, bool special) = nullptr;
+
 KeyState* specialState(int key) {
     return (key >= 0 && key < static_cast<int>(specialKeys.size())) ? &specialKeys[key] : nullptr;
 }
@@ -38,48 +40,69 @@ bool pressActs(KeyState& state) {
     return true;
 }
 
-void holdRelease(KeyState& state, int code) {
+// The release that X11 sends before each repeated press comes while the key
+// is still down; the press may reach the game a frame later, so the server's
+// word is taken first. A real release waits for the next tick.
+void holdRelease(KeyState& state, int code, bool special) {
+    if (keyIsDown && keyIsDown(code, special)) return;
     state.releasePending = true;
     state.code = code;
 }
 
-template <typename Release>
-void settle(std::array<KeyState, 256>& table, Release release) {
-    for (KeyState& state : table) {
-        if (state.releasePending) {
+// Applies the held-back releases of every key but `except`, in the order of
+// the tables; each release reaches its handler once.
+void applyReleases(const KeyState* except) {
+    for (KeyState& state : keys) {
+        if (state.releasePending && &state != except) {
             state.held = false;
             state.releasePending = false;
-            release(state.code);
+            keyUp(static_cast<unsigned char>(state.code), 0, 0);
         }
-        state.actedThisTick = false;
     }
+    for (KeyState& state : specialKeys) {
+        if (state.releasePending && &state != except) {
+            state.held = false;
+            state.releasePending = false;
+            specialUp(state.code, 0, 0);
+        }
+    }
+}
+
+// A press of another key ends any doubt about a held-back release: it was
+// real, and it takes effect before this press, as it came.
+bool pressActsInOrder(KeyState& state) {
+    applyReleases(&state);
+    return pressActs(state);
 }
 
 }  // namespace
 
 void repeatAwareKeyDown(unsigned char key, int x, int y) {
-    if (pressActs(keys[std::tolower(key)])) keyDown(key, x, y);
+    if (pressActsInOrder(keys[std::tolower(key)])) keyDown(key, x, y);
 }
 
-void repeatAwareKeyUp(unsigned char key, int, int) { holdRelease(keys[std::tolower(key)], key); }
+void repeatAwareKeyUp(unsigned char key, int, int) { holdRelease(keys[std::tolower(key)], key, false); }
 
 void repeatAwareSpecialDown(int key, int x, int y) {
     KeyState* state = specialState(key);
-    if (!state || pressActs(*state)) specialDown(key, x, y);
+    if (!state || pressActsInOrder(*state)) specialDown(key, x, y);
 }
 
 void repeatAwareSpecialUp(int key, int x, int y) {
     if (KeyState* state = specialState(key)) {
-        holdRelease(*state, key);
+        holdRelease(*state, key, true);
     } else {
         specialUp(key, x, y);
     }
 }
 
 void settleKeyReleases() {
-    settle(keys, [](int code) { keyUp(static_cast<unsigned char>(code), 0, 0); });
-    settle(specialKeys, [](int code) { specialUp(code, 0, 0); });
+    applyReleases(nullptr);
+    for (KeyState& state : keys) state.actedThisTick = false;
+    for (KeyState& state : specialKeys) state.actedThisTick = false;
 }
+
+void setKeyDownQuery(bool (*isDown)(int key, bool special)) { keyIsDown = isDown; }
 
 void resetKeyRepeat() {
     keys = {};

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/heap.h"
+#include "platform/x_keymap.h"
 #include "render/frame.h"
 #include "render/textures.h"
 #include "shell/game_loop.h"
@@ -28,8 +29,7 @@ void armGlutTimer(int delayMs) { glutTimerFunc(static_cast<unsigned>(delayMs), g
 // freeglut ends the process with its own message when there is no display;
 // say it plainly instead. The display is the one glutInit will open (its
 // -display argument, else $DISPLAY); a server busy resetting gets two seconds.
-DisplayProbe* requireDisplay(int argc, char** argv) {
-    const char* name = displayName(argc, argv);
+DisplayProbe* requireDisplay(const char* name) {
     DisplayProbe* probe = name ? holdDisplay(name, 2000) : nullptr;
     if (!probe) {
         std::fprintf(stderr, "Vilarota: no X display is reachable (DISPLAY=%s); start it from a desktop session or under xvfb-run.\n",
@@ -62,7 +62,9 @@ void reshape(int width, int height) {
 }
 
 static void openWindow(int* argc, char** argv) {
-    DisplayProbe* probe = requireDisplay(*argc, argv);
+    // glutInit takes its own arguments out of argv: read the display first.
+    const char* display = displayName(*argc, argv);
+    DisplayProbe* probe = requireDisplay(display);
     keepFrameMemory();
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
@@ -70,6 +72,7 @@ static void openWindow(int* argc, char** argv) {
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Vilarota - feito pela equipe Vilarota");
     releaseDisplay(probe);
+    if (openKeymap(display)) setKeyDownQuery(glutKeyHeldDown);
     registerCallbacks();
 }
 

@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Holds, OneShotKeys, ::testing::Values(
     OneShotCase{"HeldO", "o | ^o o | ^o o | ^o o ^o o | ^o |", 0, 15},
     OneShotCase{"TwoSeparatePressesOfZ", "z | ^z | z | ^z |", -2, 0},
     OneShotCase{"RepeatsAsPressesAlone", "z | z | z | ^z | o | o o | ^o |", -1, 15},
-    OneShotCase{"HeldZThenX", "z | ^z z | ^z | x | ^x z ^x x | ^x |", 0, 0},
+    OneShotCase{"HeldZThenXThenZ", "z | ^z z | ^z | x | ^x z ^x x | ^x |", -1, 0},
+    OneShotCase{"ReleaseOfZThenXBeforeATick", "z | ^z z ^z x | ^x |", 0, 0},
+    OneShotCase{"RepeatOfZThenXBeforeATick", "z | ^z z x | ^x ^z |", -1, 0},
     OneShotCase{"TwoSeparatePressesOfO", "o ^o | o | ^o |", 0, 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -123,6 +125,20 @@ TEST_F(KeyRepeat, HeldFlagsStaySetAtEveryTickOfTheHold) {
     EXPECT_EQ(play("< | ^< < | ^< < | ^< |", flags), "0001 0001 0001 0000 ");
     EXPECT_EQ(play("r y | ^r r ^y y | ^r | ^y |", flags), "1100 1100 0100 0000 ");
     EXPECT_EQ(play("_ | ^_ _ | ^_ |", flags), "0010 0010 0000 ");
+}
+
+// The window system says which keys are down now; a release of a key it
+// still holds is a repeat's, even when its press comes after a tick.
+bool zAndLeftDown(int key, bool special) { return special ? key == arrowLeft : key == 'z' || key == 'Z'; }
+
+TEST_F(KeyRepeat, AReleaseOfAKeyStillDownIsARepeatsAcrossTicks) {
+    setKeyDownQuery(zAndLeftDown);
+    auto left = [] { return std::to_string(game.leftHeld); };
+    EXPECT_EQ(play("z | ^z | z | ^Z | Z | < | ^< | < |", left), "00000111");
+    setKeyDownQuery(nullptr);
+    play("^z | x |");
+    EXPECT_NEAR(game.car.x, 0, 1e-3) << "one step left for the whole hold, then one back";
+    EXPECT_EQ(play("^< |", left), "0");
 }
 
 TEST_F(KeyRepeat, AReleaseTakesEffectBeforeTheNextTick) {

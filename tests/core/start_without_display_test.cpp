@@ -16,11 +16,12 @@ struct Outcome {
     int status;
 };
 
-// Runs the game in `dir` with the given DISPLAY setting ("-" for none).
-Outcome startGame(const std::string& dir, const char* display) {
+// Runs the game in `dir` with the given DISPLAY setting ("-" for none) and
+// command-line arguments.
+Outcome startGame(const std::string& dir, const char* display, const std::string& arguments = "") {
     std::string command = "cd '" + dir + "' && " +
                           (display[0] == '-' ? std::string("env -u DISPLAY ") : "env DISPLAY='" + std::string(display) + "' ") +
-                          "'" VILAROTA_BINARY_DIR "/vilarota' 2>&1 >/dev/null; echo \"status=$?\"";
+                          "'" VILAROTA_BINARY_DIR "/vilarota' " + arguments + " 2>&1 >/dev/null; echo \"status=$?\"";
     Outcome out{"", -1};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
@@ -47,3 +48,11 @@ TEST(StartWithoutDisplay, SaysSoInOneLineAndEnds) {
 }
 
 }  // namespace
+
+// GLUT's own -display argument names the display the check must reach.
+TEST(StartWithoutDisplay, NamesTheDisplayGivenOnTheCommandLine) {
+    TempDir dir;
+    Outcome out = startGame(dir.path.string(), "-", "-display :8124");
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.errors.rfind("Vilarota: no X display is reachable (DISPLAY=:8124)", 0), 0u) << out.errors;
+}

@@ -1,0 +1,216 @@
+#include "keys/played_game.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kTitle = "Vilarota - feito pela equipe Vilarota";
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+pid_t windowPid(Display* display, Window window) {
+    Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None) return -1;
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    pid_t pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success && data && items == 1) {
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data) XFree(data);
+    return pid;
+}
+
+// The game's top-level window: titled as the game titles it and, where the
+// window names its process, belonging to ours.
+Window findGameWindow(Display* display, pid_t pid) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            pid_t owner = windowPid(display, children[i]);
+            if (std::strcmp(name, kTitle) == 0 && (owner == -1 || owner == pid)) found = children[i];
+            XFree(name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+bool viewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+void launch(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    game.pid = fork();
+    if (game.pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        if (chdir(game.dir.path.c_str()) != 0) _exit(127);
+        if (unsetDisplay) unsetenv("DISPLAY");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char*> argv;
+        std::string binary = VILAROTA_BINARY_DIR "/vilarota";
+        argv.push_back(binary.data());
+        std::vector<std::string> copies = arguments;
+        for (std::string& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    game.console = out[0];
+    fcntl(game.console, F_SETFL, O_NONBLOCK);
+}
+
+KeyCode keycode(PlayedGame& game, const char* keysym) {
+    return XKeysymToKeycode(game.display, XStringToKeysym(keysym));
+}
+
+bool readConsole(PlayedGame& game, int waitMs) {
+    pollfd p{game.console, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) return false;
+    char buffer[4096];
+    ssize_t got = read(game.console, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    game.printed.append(buffer, static_cast<std::size_t>(got));
+    return true;
+}
+
+std::string savePath(PlayedGame& game) { return game.dir.file("Jogo_Salvo.pxo"); }
+
+std::string saveStamp(const std::string& path) {
+    struct stat s;
+    if (stat(path.c_str(), &s) != 0) return "";
+    return std::to_string(s.st_mtim.tv_sec) + "." + std::to_string(s.st_mtim.tv_nsec) + "/" +
+           std::to_string(s.st_size) + "/" + std::to_string(s.st_ino);
+}
+
+bool readHeader(const std::string& path, SavedHeader& h) {
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return false;
+    int read = std::fscanf(file, "%f %f %f %f %lf %lf %d %d %d %d %d", &h.x, &h.y, &h.z, &h.heading, &h.money,
+                           &h.population, &h.residences, &h.commerces, &h.industries, &h.roads, &h.trees);
+    float colours[6];
+    read += std::fscanf(file, "%f %f %f %f %f %f %d %d %d", &colours[0], &colours[1], &colours[2], &colours[3],
+                        &colours[4], &colours[5], &h.day, &h.month, &h.year);
+    std::fclose(file);
+    return read == 20;
+}
+
+}  // namespace
+
+bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay, std::string& why) {
+    std::filesystem::create_directory_symlink(VILAROTA_SOURCE_DIR "/ArquivosJogo", game.dir.path / "ArquivosJogo");
+    game.display = XOpenDisplay(nullptr);
+    if (!game.display) {
+        why = "no X display";
+        return false;
+    }
+    XAutoRepeatOn(game.display);
+    launch(game, arguments, unsetDisplay);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline) {
+        readConsole(game, 0);
+        game.window = findGameWindow(game.display, game.pid);
+        if (game.window && viewable(game.display, game.window)) break;
+        game.window = 0;
+        sleepMs(50);
+    }
+    if (!game.window) {
+        why = "the game's window never appeared; it printed: " + game.printed;
+        return false;
+    }
+    XSetInputFocus(game.display, game.window, RevertToPointerRoot, CurrentTime);
+    XSync(game.display, False);
+    // The game reads keys once its main loop runs; the first save says so.
+    SavedHeader ignored;
+    std::chrono::milliseconds took;
+    if (!saveAndRead(game, ignored, took, 30000)) {
+        why = "the game never saved; it printed: " + game.printed;
+        return false;
+    }
+    return true;
+}
+
+void stopGame(PlayedGame& game) {
+    if (game.pid > 0) {
+        kill(game.pid, SIGTERM);
+        int status;
+        waitpid(game.pid, &status, 0);
+        game.pid = -1;
+    }
+    if (game.console >= 0) close(game.console);
+    game.console = -1;
+    if (game.display) XCloseDisplay(game.display);
+    game.display = nullptr;
+}
+
+void pressKey(PlayedGame& game, const char* keysym, bool down) {
+    XTestFakeKeyEvent(game.display, keycode(game, keysym), down ? True : False, CurrentTime);
+    XFlush(game.display);
+}
+
+void tapKey(PlayedGame& game, const char* keysym) {
+    pressKey(game, keysym, true);
+    sleepMs(60);
+    pressKey(game, keysym, false);
+    sleepMs(60);
+}
+
+void holdKey(PlayedGame& game, const char* keysym, int ms) {
+    pressKey(game, keysym, true);
+    sleepMs(ms);
+    pressKey(game, keysym, false);
+}
+
+bool waitForConsole(PlayedGame& game, const std::string& text, int ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (game.printed.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        readConsole(game, static_cast<int>(left));
+    }
+    return true;
+}
+
+bool saveAndRead(PlayedGame& game, SavedHeader& header, std::chrono::milliseconds& took, int ms) {
+    const std::string path = savePath(game);
+    const std::string before = saveStamp(path);
+    const auto start = Clock::now();
+    tapKey(game, "s");
+    const auto deadline = start + std::chrono::milliseconds(ms);
+    while (Clock::now() < deadline) {
+        if (saveStamp(path) != before && readHeader(path, header)) {
+            took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            return true;
+        }
+        readConsole(game, 5);
+    }
+    return false;
+}

@@ -1,0 +1,49 @@
+// The game itself, started as a player starts it, in a fresh folder with the
+// assets, its console read through a pipe, and played with real key events
+// sent to its window through the X server's XTEST extension.
+#pragma once
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+// The header of a save file, the part a key test looks at.
+struct SavedHeader {
+    float x = 0, y = 0, z = 0, heading = 0;
+    double money = 0, population = 0;
+    int residences = 0, commerces = 0, industries = 0, roads = 0, trees = 0;
+    int day = 0, month = 0, year = 0;
+};
+
+struct PlayedGame {
+    TempDir dir;
+    pid_t pid = -1;
+    int console = -1;     // read end of the game's standard output
+    std::string printed;  // everything read from it so far
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+// Starts the game with `arguments`; with `unsetDisplay` its DISPLAY is
+// removed (the arguments must then name the display). Waits for its window
+// and gives it the keyboard focus. False (with the reason in `why`) if the
+// window never appeared.
+bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay, std::string& why);
+void stopGame(PlayedGame& game);
+
+// Key events on the X server: a press or a release, a tap, or a hold for
+// `ms` with the server's own auto-repeat.
+void tapKey(PlayedGame& game, const char* keysym);
+void holdKey(PlayedGame& game, const char* keysym, int ms);
+void pressKey(PlayedGame& game, const char* keysym, bool down);
+
+// Reads what the game printed within `ms` until `text` appears; true if it did.
+bool waitForConsole(PlayedGame& game, const std::string& text, int ms);
+
+// Presses s and waits until the save file changes; the header read from it
+// and the time it took, or false after `ms`.
+bool saveAndRead(PlayedGame& game, SavedHeader& header, std::chrono::milliseconds& took, int ms = 10000);
