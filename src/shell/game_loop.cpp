@@ -13,6 +13,8 @@
 
 namespace {
 
+std::int64_t ticksDone = 0;
+
 void noDraw() {}
 void noArm(int) {}
 LoopHooks hooks = {noDraw, noArm};
@@ -83,6 +85,15 @@ void tick() {
     stepAirplane();
 }
 
+void runTick() {
+    tick();
+    ++ticksDone;
+}
+
+std::int64_t ticksRun() { return ticksDone; }
+
+void resetTicksRun() { ticksDone = 0; }
+
 void setLoopHooks(const LoopHooks& newHooks) { hooks = newHooks; }
 
 // Runs ticks until the simulated clock is ahead of the elapsed time, then
@@ -94,7 +105,7 @@ void gameTimer(int) {
     do {
         int now = elapsedMs();
         if (game.simClockMs == 0) game.simClockMs = now;
-        tick();
+        runTick();
         ++game.simClockMs;
         delay = game.simClockMs - now;
     } while (delay <= 0);

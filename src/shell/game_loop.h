@@ -3,7 +3,14 @@
 // the elapsed time, then one frame. Drawing and re-arming go through hooks.
 #pragma once
 
+#include <cstdint>
+
 void tick();
+
+// One tick, counted: demos stamp every input with the ticks run before it.
+void runTick();
+std::int64_t ticksRun();
+void resetTicksRun();
 
 // What gameTimer needs from the window system; the game installs GLUT's.
 struct LoopHooks {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "shell/keyboard.h"
+#include "shell/demo.h"
 
 namespace {
 
@@ -56,14 +56,14 @@ void applyReleases(const KeyState* except) {
         if (state.releasePending && &state != except) {
             state.held = false;
             state.releasePending = false;
-            keyUp(static_cast<unsigned char>(state.code), 0, 0);
+            inputKeyUp(static_cast<unsigned char>(state.code));
         }
     }
     for (KeyState& state : specialKeys) {
         if (state.releasePending && &state != except) {
             state.held = false;
             state.releasePending = false;
-            specialUp(state.code, 0, 0);
+            inputSpecialUp(state.code);
         }
     }
 }
@@ -77,22 +77,22 @@ bool pressActsInOrder(KeyState& state) {
 
 }  // namespace
 
-void repeatAwareKeyDown(unsigned char key, int x, int y) {
-    if (pressActsInOrder(keys[std::tolower(key)])) keyDown(key, x, y);
+void repeatAwareKeyDown(unsigned char key, int, int) {
+    if (pressActsInOrder(keys[std::tolower(key)])) inputKeyDown(key);
 }
 
 void repeatAwareKeyUp(unsigned char key, int, int) { holdRelease(keys[std::tolower(key)], key, false); }
 
-void repeatAwareSpecialDown(int key, int x, int y) {
+void repeatAwareSpecialDown(int key, int, int) {
     KeyState* state = specialState(key);
-    if (!state || pressActsInOrder(*state)) specialDown(key, x, y);
+    if (!state || pressActsInOrder(*state)) inputSpecialDown(key);
 }
 
-void repeatAwareSpecialUp(int key, int x, int y) {
+void repeatAwareSpecialUp(int key, int, int) {
     if (KeyState* state = specialState(key)) {
         holdRelease(*state, key, true);
     } else {
-        specialUp(key, x, y);
+        inputSpecialUp(key);
     }
 }
 

@@ -1,8 +1,14 @@
 #include "shell/window.h"
 
 #include <GL/freeglut.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "models/scenery.h"
 #include "platform/audio.h"
@@ -13,18 +19,39 @@
 #include "platform/x_keymap.h"
 #include "render/frame.h"
 #include "render/textures.h"
+#include "shell/autosave.h"
+#include "shell/command_line.h"
+#include "shell/demo.h"
+#include "shell/demo_file.h"
+#include "shell/game_end.h"
 #include "shell/game_loop.h"
 #include "shell/help_text.h"
 #include "shell/key_repeat.h"
-#include "shell/keyboard.h"
 #include "world/game_state.h"
 #include "world/save_file.h"
 
 namespace {
 
+CommandLine commandLine;
+
 int glutElapsed() { return glutGet(GLUT_ELAPSED_TIME); }
 
-void armGlutTimer(int delayMs) { glutTimerFunc(static_cast<unsigned>(delayMs), gameTimer, 0); }
+// A signal only asks the game to end; it ends here, between two timer calls.
+void onTimer(int value) {
+    if (endRequested()) {
+        runEndAction();
+        std::exit(0);
+    }
+    gameTimer(value);
+}
+
+void armGlutTimer(int delayMs) { glutTimerFunc(static_cast<unsigned>(delayMs), onTimer, 0); }
+
+// Every frame drawn in play is noted in a demo being recorded.
+void displayFrame() {
+    recordFrame();
+    drawFrame();
+}
 
 // freeglut ends the process with its own message when there is no display;
 // say it plainly instead. The display is the one glutInit will open (its
@@ -39,20 +66,7 @@ DisplayProbe* requireDisplay(const char* name) {
     return probe;
 }
 
-void registerCallbacks() {
-    glutDisplayFunc(drawFrame);
-    glutReshapeFunc(reshape);
-    glutKeyboardFunc(repeatAwareKeyDown);
-    glutKeyboardUpFunc(repeatAwareKeyUp);
-    glutSpecialFunc(repeatAwareSpecialDown);
-    glutSpecialUpFunc(repeatAwareSpecialUp);
-    glutMotionFunc(mouseDrag);
-}
-
-}  // namespace
-
-void reshape(int width, int height) {
-    reshapeState(width, height);
+void reshapeProjection(int width, int height) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -61,35 +75,172 @@ void reshape(int width, int height) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-static void openWindow(int* argc, char** argv) {
+void mouseMotion(int x, int y) { inputMouseDrag(x, y); }
+
+void registerCallbacks() {
+    glutDisplayFunc(displayFrame);
+    glutReshapeFunc(reshape);
+    glutKeyboardFunc(repeatAwareKeyDown);
+    glutKeyboardUpFunc(repeatAwareKeyUp);
+    glutSpecialFunc(repeatAwareSpecialDown);
+    glutSpecialUpFunc(repeatAwareSpecialUp);
+    glutMotionFunc(mouseMotion);
+    glutCloseFunc(runEndAction);
+}
+
+void openWindow(std::vector<char*>& arguments) {
+    int argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
     // glutInit takes its own arguments out of argv: read the display first.
-    const char* display = displayName(*argc, argv);
+    const char* display = displayName(argc, arguments.data());
     DisplayProbe* probe = requireDisplay(display);
     keepFrameMemory();
-    glutInit(argc, argv);
+    glutInit(&argc, arguments.data());
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Vilarota - feito pela equipe Vilarota");
     releaseDisplay(probe);
     if (openKeymap(display)) setKeyDownQuery(glutKeyHeldDown);
+}
+
+// ---------------------------------------------------------------- replays
+
+// A replay draws the recorded frames itself; exposing the window shows the
+// next one, and keys other than closing the window do nothing.
+void noDisplay() {}
+
+void endReplay() {
+    std::string message;
+    const char* saveOut = commandLine.saveOut.empty() ? nullptr : commandLine.saveOut.c_str();
+    const int status = finishReplay(saveOut, message);
+    std::fprintf(status == 0 ? stdout : stderr, "\n%s\n", message.c_str());
+    std::exit(status);
+}
+
+// Real time: the replay runs one tick per elapsed millisecond, as the game did.
+void playTimer(int) {
+    static int startMs = glutElapsed();
+    switch (replayStep(glutElapsed() - startMs)) {
+        case ReplayStep::frame:
+            drawFrame();
+            glutTimerFunc(0, playTimer, 0);
+            break;
+        case ReplayStep::caughtUp: glutTimerFunc(1, playTimer, 0); break;
+        default: endReplay();
+    }
+}
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every recorded frame, with the ticks before it, as fast as the machine can.
+void timedemoTimer(int) {
+    std::vector<double> frameMs;
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (replayStep(maxDemoTicks) == ReplayStep::frame) {
+        drawFrame();
+        glFinish();
+        frameMs.push_back(msSince(last));
+        last = std::chrono::steady_clock::now();
+    }
+    const double seconds = msSince(start) / 1000;
+    std::sort(frameMs.begin(), frameMs.end());
+    const std::size_t n = frameMs.size();
+    std::printf("\nVilarota: timedemo %s: %zu frames in %.3f s, %.1f fps; fastest %.2f ms, median %.2f ms, slowest %.2f ms\n",
+                commandLine.demoPath.c_str(), n, seconds, seconds > 0 ? n / seconds : 0.0, n ? frameMs.front() : 0.0,
+                n ? frameMs[n / 2] : 0.0, n ? frameMs.back() : 0.0);
+    endReplay();
+}
+
+int runReplay() {
+    const bool timed = commandLine.mode == RunMode::timedemo;
+    glutDisplayFunc(noDisplay);
+    glutReshapeFunc(reshapeProjection);
+    if (!timed) openSdlAudio();  // a timed replay must not wait for tones
+    loadTextures();
+    if (!timed) playSound("ArquivosJogo\\mus.wav", true);
+    std::string error;
+    if (!startReplay(commandLine.demoPath.c_str(), error)) {
+        std::fprintf(stderr, "Vilarota: demo %s\n", error.c_str());
+        return 1;
+    }
+    useScenerySeedFromReplay(true);
+    setUpScenery();
+    useScenerySeedFromReplay(false);
+    glutTimerFunc(0, timed ? timedemoTimer : playTimer, 0);
+    glutMainLoop();
+    return 0;
+}
+
+// ---------------------------------------------------------------- play
+
+// What the game does when it ends by the window or a signal.
+void endOfGame() {
+    finishRecording();
+    autosaveIfChanged();
+}
+
+int play() {
+    const bool recording = commandLine.mode == RunMode::record;
+    const char* startSave = commandLine.continueAutosave ? autosaveFileName : saveFileName;
+    if (recording && !startRecording(commandLine.demoPath.c_str(), startSave)) {
+        std::fprintf(stderr, "Vilarota: could not write the demo %s\n", commandLine.demoPath.c_str());
+        return 1;
+    }
     registerCallbacks();
+    setElapsedSource(glutElapsed);
+    setLoopHooks({displayFrame, armGlutTimer});
+    openSdlAudio();
+    loadTextures();
+    playSound("ArquivosJogo\\mus.wav", true);
+    printHelp();
+    if (commandLine.continueAutosave && access(autosaveFileName, F_OK) == 0) {
+        loadGameFrom(autosaveFileName);
+    } else {
+        if (commandLine.continueAutosave) {
+            std::printf("\nVilarota: there is no %s to continue from; starting from the save\n", autosaveFileName);
+        }
+        announceNewerAutosave();
+        loadGame();
+    }
+    noteStartState();
+    recordSceneryReadings(true);
+    setUpScenery();
+    recordSceneryReadings(false);
+    catchEndSignals();
+    setEndAction(endOfGame);
+    gameTimer(0);
+    glutMainLoop();
+    return 0;
+}
+
+}  // namespace
+
+void reshape(int width, int height) {
+    inputReshape(width, height);
+    reshapeProjection(width, height);
 }
 
 int runGame(int argc, char** argv) {
     // Console lines (the car's position on placing, model and save messages)
     // must reach a terminal or a pipe when printed, not at exit.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    openWindow(&argc, argv);
-    setElapsedSource(glutElapsed);
-    setLoopHooks({drawFrame, armGlutTimer});
-    openSdlAudio();
-    loadTextures();
-    playSound("ArquivosJogo\\mus.wav", true);
-    printHelp();
-    loadGame();
-    setUpScenery();
-    gameTimer(0);
-    glutMainLoop();
-    return 0;
+    commandLine = parseCommandLine(argc, argv);
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "Vilarota: %s (vilarota --help lists the options)\n", commandLine.error.c_str());
+        return 2;
+    }
+    switch (commandLine.mode) {
+        case RunMode::help: std::fputs(usageText().c_str(), stdout); return 0;
+        case RunMode::version: std::fputs(versionText().c_str(), stdout); return 0;
+        case RunMode::verify:
+            return verifyDemo(commandLine.demoPath.c_str(), commandLine.saveOut.empty() ? nullptr : commandLine.saveOut.c_str());
+        default: break;
+    }
+    openWindow(commandLine.glutArgs);
+    if (commandLine.mode == RunMode::replay || commandLine.mode == RunMode::timedemo) return runReplay();
+    return play();
 }

@@ -1,0 +1,306 @@
+#include "shell/demo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "render/car_pose.h"
+#include "render/season.h"
+#include "shell/autosave.h"
+#include "shell/demo_file.h"
+#include "shell/game_loop.h"
+#include "shell/keyboard.h"
+#include "world/game_state.h"
+#include "world/save_file.h"
+
+namespace {
+
+// ---------------------------------------------------------------- recording
+
+bool recording = false;
+bool finished = false;
+bool sceneryReadings = false;
+
+void record(DemoEvent::Kind kind, std::int64_t a = 0, std::int64_t b = 0) {
+    if (recording) writeDemoEvent(DemoEvent{kind, ticksRun(), a, b, ""});
+}
+
+std::time_t recordedCalendar() {
+    std::time_t now = std::time(nullptr);
+    record(sceneryReadings ? DemoEvent::scenery : DemoEvent::calendar, now);
+    return now;
+}
+
+// The save file's bytes, if it is a regular file a demo can hold.
+bool readStartSave(const char* path, std::string& bytes) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxDemoSaveBytes;
+    char buffer[65536];
+    ssize_t got;
+    while (regular && (got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+    close(fd);
+    return regular;
+}
+
+// A scratch folder for the saves a replay loads and writes.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        char pattern[] = "/tmp/vilarota-demo-XXXXXX";
+        if (mkdtemp(pattern)) path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string file(const char* name) const { return (path / name).string(); }
+};
+
+// ---------------------------------------------------------------- replaying
+
+struct Replay {
+    DemoReader events;
+    DemoReader readings;  // a second cursor over the same file, for the calendar
+    ScratchDir scratch;
+    DemoEvent next;
+    bool haveNext = false;
+    bool ended = false;   // the end line was reached
+    std::string digest;   // from the end line
+    std::int64_t frames = 0;
+    std::string error;
+};
+Replay* replay = nullptr;
+
+bool failReplay(const std::string& why) {
+    if (replay->error.empty()) replay->error = why;
+    return false;
+}
+
+// The next calendar reading of the given kind, skipping every other line.
+bool nextReading(DemoEvent::Kind kind, std::int64_t& seconds) {
+    DemoEvent e;
+    while (readDemoEvent(replay->readings, e)) {
+        if (e.kind == kind) {
+            seconds = e.a;
+            return true;
+        }
+        if (kind == DemoEvent::scenery && e.kind == DemoEvent::calendar) break;
+    }
+    if (!replay->readings.error.empty()) return failReplay(replay->readings.error);
+    return failReplay("the demo holds fewer calendar readings than the game asks for");
+}
+
+std::time_t replayedCalendar() {
+    std::int64_t seconds = 0;
+    nextReading(DemoEvent::calendar, seconds);
+    return static_cast<std::time_t>(seconds);
+}
+
+std::time_t replayedSceneryCalendar() {
+    std::int64_t seconds = 0;
+    nextReading(DemoEvent::scenery, seconds);
+    return static_cast<std::time_t>(seconds);
+}
+
+// A replay never writes the player's save: its s presses save into the
+// replay's scratch folder.
+void replayKeyDown(unsigned char key) {
+    if (key == 's' || key == 'S') {
+        saveGameTo(replay->scratch.file(saveFileName).c_str());
+    } else {
+        keyDown(key, 0, 0);
+    }
+}
+
+void applyInput(const DemoEvent& e) {
+    switch (e.kind) {
+        case DemoEvent::keyDown: replayKeyDown(static_cast<unsigned char>(e.a)); break;
+        case DemoEvent::keyUp: keyUp(static_cast<unsigned char>(e.a), 0, 0); break;
+        case DemoEvent::specialDown: specialDown(static_cast<int>(e.a), 0, 0); break;
+        case DemoEvent::specialUp: specialUp(static_cast<int>(e.a), 0, 0); break;
+        case DemoEvent::mouseDrag: mouseDrag(static_cast<int>(e.a), static_cast<int>(e.b)); break;
+        case DemoEvent::reshape: reshapeState(static_cast<int>(e.a), static_cast<int>(e.b)); break;
+        default: break;
+    }
+}
+
+bool peekEvent() {
+    while (!replay->haveNext && !replay->ended) {
+        if (!readDemoEvent(replay->events, replay->next)) {
+            if (!replay->events.error.empty()) return failReplay(replay->events.error);
+            return false;  // the file ends without an end line
+        }
+        const DemoEvent::Kind kind = replay->next.kind;
+        if (kind == DemoEvent::calendar || kind == DemoEvent::scenery) continue;
+        if (replay->next.tick < ticksRun()) return failReplay(replay->events.path + ", line " +
+                                                              std::to_string(replay->events.line) + ": its tick comes before the one before it");
+        replay->haveNext = true;
+    }
+    return replay->haveNext;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- inputs
+
+void inputKeyDown(unsigned char key) {
+    record(DemoEvent::keyDown, key);
+    keyDown(key, 0, 0);
+}
+
+void inputKeyUp(unsigned char key) {
+    record(DemoEvent::keyUp, key);
+    keyUp(key, 0, 0);
+}
+
+void inputSpecialDown(int key) {
+    record(DemoEvent::specialDown, key);
+    specialDown(key, 0, 0);
+}
+
+void inputSpecialUp(int key) {
+    record(DemoEvent::specialUp, key);
+    specialUp(key, 0, 0);
+}
+
+void inputMouseDrag(int x, int y) {
+    record(DemoEvent::mouseDrag, x, y);
+    mouseDrag(x, y);
+}
+
+void inputReshape(int width, int height) {
+    record(DemoEvent::reshape, width, height);
+    reshapeState(width, height);
+}
+
+// ---------------------------------------------------------------- recording
+
+bool startRecording(const char* path, const char* startSave) {
+    std::string save;
+    const bool fromSave = readStartSave(startSave, save);
+    if (!openDemoForWriting(path, save, !fromSave)) return false;
+    recording = true;
+    finished = false;
+    setCalendarSource(recordedCalendar);
+    return true;
+}
+
+void recordFrame() { record(DemoEvent::frame); }
+
+void recordSceneryReadings(bool scenery) { sceneryReadings = scenery; }
+
+void finishRecording() {
+    if (!recording || finished) return;
+    finished = true;
+    DemoEvent end{DemoEvent::end, ticksRun(), 0, 0, stateDigest(currentStateBytes())};
+    writeDemoEvent(end);
+    recording = false;
+    closeDemoForWriting();
+}
+
+// ---------------------------------------------------------------- replaying
+
+bool startReplay(const char* path, std::string& error) {
+    replay = new Replay();
+    const std::string start = replay->scratch.file("start.pxo");
+    std::FILE* saveOut = std::fopen(start.c_str(), "wb");
+    bool newGame = false;
+    bool ok = saveOut && openDemo(replay->events, path, saveOut, newGame);
+    if (saveOut) ok = std::fclose(saveOut) == 0 && ok;
+    bool ignored;
+    ok = ok && openDemo(replay->readings, path, nullptr, ignored);
+    if (!ok) {
+        error = !replay->events.error.empty() ? replay->events.error : std::string(path) + ": could not be read";
+        return false;
+    }
+    resetTicksRun();
+    setCalendarSource(replayedCalendar);
+    loadGameFrom(newGame ? replay->scratch.file("none.pxo").c_str() : start.c_str());
+    if (!replay->error.empty()) {
+        error = replay->error;
+        return false;
+    }
+    return true;
+}
+
+void useScenerySeedFromReplay(bool scenery) { setCalendarSource(scenery ? replayedSceneryCalendar : replayedCalendar); }
+
+ReplayStep replayStep(std::int64_t untilTick) {
+    for (;;) {
+        if (!replay->error.empty()) return ReplayStep::failed;
+        if (!peekEvent()) return replay->error.empty() ? ReplayStep::finished : ReplayStep::failed;
+        const DemoEvent& e = replay->next;
+        if (ticksRun() < e.tick) {
+            if (ticksRun() >= untilTick) return ReplayStep::caughtUp;
+            runTick();
+            continue;
+        }
+        replay->haveNext = false;
+        if (e.kind == DemoEvent::end) {
+            replay->ended = true;
+            replay->digest = e.digest;
+            return ReplayStep::finished;
+        }
+        if (e.kind == DemoEvent::frame) {
+            ++replay->frames;
+            return ReplayStep::frame;
+        }
+        applyInput(e);
+    }
+}
+
+void frameSideEffects() {
+    seasonStep();
+    game.car.sideStepAngle = fadeSideStep(game.car.sideStepAngle);
+}
+
+int finishReplay(const char* saveOut, std::string& message) {
+    const std::string where = replay->events.path;
+    const std::string progress = std::to_string(ticksRun()) + " ticks and " + std::to_string(replay->frames) + " frames";
+    int status = 1;
+    if (!replay->error.empty()) {
+        message = "Vilarota: demo " + replay->error + " (replayed " + progress + ")";
+    } else if (!replay->ended) {
+        message = "Vilarota: demo " + where + " has no final state to check (it ends at line " +
+                  std::to_string(replay->events.line) + " after " + progress + ")";
+    } else {
+        const std::string digest = stateDigest(currentStateBytes());
+        if (digest == replay->digest) {
+            message = "Vilarota: demo " + where + " verified: " + progress + ", the final state matches";
+            status = 0;
+        } else {
+            message = "Vilarota: demo " + where + " does not verify: after " + progress + " the final state is " +
+                      digest + ", the demo recorded " + replay->digest;
+        }
+    }
+    if (saveOut && !saveGameTo(saveOut)) status = 1;
+    closeDemo(replay->events);
+    closeDemo(replay->readings);
+    delete replay;
+    replay = nullptr;
+    setCalendarSource(nullptr);
+    return status;
+}
+
+int verifyDemo(const char* path, const char* saveOut) {
+    setAudioBackend(nullptr);  // silence, and no tone holds the replay up
+    std::string message;
+    if (!startReplay(path, message)) {
+        std::fprintf(stderr, "Vilarota: demo %s\n", message.c_str());
+        return 1;
+    }
+    ReplayStep step;
+    while ((step = replayStep(maxDemoTicks)) == ReplayStep::frame) frameSideEffects();
+    const int status = finishReplay(saveOut, message);
+    std::fprintf(status == 0 ? stdout : stderr, "\n%s\n", message.c_str());
+    return status;
+}

@@ -1,0 +1,41 @@
+// Recording and replaying sessions. Every input the game acts on passes
+// through the input functions here on its way to its handler; while a demo is
+// recorded it is also written, stamped with the ticks run so far, as are the
+// frames drawn and the calendar readings. A replay feeds them back in order.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Inputs as the game acts on them (after the auto-repeat handling).
+void inputKeyDown(unsigned char key);
+void inputKeyUp(unsigned char key);
+void inputSpecialDown(int key);
+void inputSpecialUp(int key);
+void inputMouseDrag(int x, int y);
+void inputReshape(int width, int height);
+
+// Recording: starts a demo from the given save file as it is now (or a new
+// game), then records every input, frame and calendar reading until finished.
+bool startRecording(const char* path, const char* startSave);
+void recordFrame();                       // before each frame is drawn
+void recordSceneryReadings(bool scenery);  // readings made while setting up the scenery
+void finishRecording();                   // writes the final digest once; safe to call again
+
+// Replaying: opens the demo, loads the state it starts from and takes the
+// calendar readings from it. False with `error` set if the demo is refused.
+bool startReplay(const char* path, std::string& error);
+void useScenerySeedFromReplay(bool scenery);
+
+enum class ReplayStep { frame, caughtUp, finished, failed };
+// Runs recorded inputs and ticks until the next recorded frame (returned
+// before it is drawn), until `untilTick` ticks have run, or to the end.
+ReplayStep replayStep(std::int64_t untilTick);
+// The state changes that drawing a frame makes, for replays without a window.
+void frameSideEffects();
+
+// After replayStep returned finished or failed: the outcome in one line and
+// the exit status (0 when the final state matches the recorded digest).
+int finishReplay(const char* saveOut, std::string& message);
+
+// --verify: replays the simulation alone, as fast as the ticks run.
+int verifyDemo(const char* path, const char* saveOut);

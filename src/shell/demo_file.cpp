@@ -1,0 +1,213 @@
+#include "shell/demo_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const kMagic = "vilarota-demo 1";
+constexpr std::size_t kMaxLine = 128;
+
+std::FILE* out = nullptr;
+bool writeFailed = false;
+
+struct KindName {
+    DemoEvent::Kind kind;
+    const char* name;
+    int fields;  // numbers after the tick
+};
+const KindName kKinds[] = {
+    {DemoEvent::keyDown, "kd", 1},    {DemoEvent::keyUp, "ku", 1},     {DemoEvent::specialDown, "sd", 1},
+    {DemoEvent::specialUp, "su", 1},  {DemoEvent::mouseDrag, "md", 2}, {DemoEvent::reshape, "rs", 2},
+    {DemoEvent::frame, "fr", 0},      {DemoEvent::calendar, "cl", 1},  {DemoEvent::scenery, "sc", 1},
+    {DemoEvent::end, "end", 0}};
+
+const KindName* kindOf(DemoEvent::Kind kind) {
+    for (const KindName& k : kKinds) {
+        if (k.kind == kind) return &k;
+    }
+    return nullptr;
+}
+
+const KindName* kindNamed(const std::string& name) {
+    for (const KindName& k : kKinds) {
+        if (name == k.name) return &k;
+    }
+    return nullptr;
+}
+
+void writeLine(const std::string& text) {
+    if (!out || writeFailed) return;
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) writeFailed = true;
+}
+
+bool fail(DemoReader& reader, const std::string& why) {
+    if (reader.error.empty()) reader.error = reader.path + ", line " + std::to_string(reader.line) + ": " + why;
+    return false;
+}
+
+// One line without its break; false at the end of the file or when the line
+// is longer than any line a demo holds.
+bool readLine(DemoReader& reader, std::string& text, bool& tooLong) {
+    text.clear();
+    tooLong = false;
+    int c;
+    while ((c = std::getc(reader.file)) != EOF && c != '\n') {
+        if (text.size() == kMaxLine) {
+            tooLong = true;
+            return false;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+    if (c == EOF && text.empty()) return false;
+    ++reader.line;
+    return true;
+}
+
+// Splits a line into words separated by single spaces.
+std::size_t splitWords(const std::string& text, std::string words[], std::size_t most) {
+    std::size_t count = 0, at = 0;
+    while (at <= text.size()) {
+        std::size_t space = text.find(' ', at);
+        if (space == std::string::npos) space = text.size();
+        if (count == most) return most + 1;
+        words[count++] = text.substr(at, space - at);
+        at = space + 1;
+    }
+    return count;
+}
+
+bool parseNumber(const std::string& word, std::int64_t& value) {
+    if (word.empty() || word.size() > 20) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long parsed = std::strtoll(word.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || !(std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-')) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool copySave(DemoReader& reader, std::int64_t bytes, std::FILE* saveOut) {
+    char buffer[65536];
+    while (bytes > 0) {
+        std::size_t want = bytes < static_cast<std::int64_t>(sizeof buffer) ? static_cast<std::size_t>(bytes) : sizeof buffer;
+        std::size_t got = std::fread(buffer, 1, want, reader.file);
+        if (got == 0) return fail(reader, "the starting save is cut short");
+        if (saveOut && std::fwrite(buffer, 1, got, saveOut) != got) return fail(reader, "could not copy the starting save");
+        bytes -= static_cast<std::int64_t>(got);
+    }
+    if (std::getc(reader.file) != '\n') return fail(reader, "the starting save is not followed by a line break");
+    return true;
+}
+
+bool checkRanges(DemoReader& reader, const DemoEvent& e) {
+    if (e.tick < 0 || e.tick > maxDemoTicks) return fail(reader, "tick out of range");
+    switch (e.kind) {
+        case DemoEvent::keyDown:
+        case DemoEvent::keyUp:
+            if (e.a < 0 || e.a > 255) return fail(reader, "key code out of range");
+            break;
+        case DemoEvent::specialDown:
+        case DemoEvent::specialUp:
+            if (e.a < 0 || e.a > 0xffff) return fail(reader, "special key code out of range");
+            break;
+        case DemoEvent::mouseDrag:
+        case DemoEvent::reshape:
+            if (e.a < -1000000 || e.a > 1000000 || e.b < -1000000 || e.b > 1000000) {
+                return fail(reader, "position or size out of range");
+            }
+            break;
+        default: break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool openDemoForWriting(const char* path, const std::string& startSave, bool newGame) {
+    out = std::fopen(path, "wb");
+    writeFailed = out == nullptr;
+    if (!out) return false;
+    writeLine(std::string(kMagic) + "\n");
+    if (newGame) {
+        writeLine("start new\n");
+    } else {
+        writeLine("start save " + std::to_string(startSave.size()) + "\n" + startSave + "\n");
+    }
+    return !writeFailed;
+}
+
+void writeDemoEvent(const DemoEvent& e) {
+    const KindName* kind = kindOf(e.kind);
+    std::string text = std::string(kind->name) + " " + std::to_string(e.tick);
+    if (kind->fields >= 1) text += " " + std::to_string(e.a);
+    if (kind->fields >= 2) text += " " + std::to_string(e.b);
+    if (e.kind == DemoEvent::end) text += " " + e.digest;
+    writeLine(text + "\n");
+}
+
+bool closeDemoForWriting() {
+    if (!out) return false;
+    bool ok = !writeFailed;
+    ok = std::fclose(out) == 0 && ok;
+    out = nullptr;
+    return ok;
+}
+
+bool openDemo(DemoReader& reader, const char* path, std::FILE* saveOut, bool& newGame) {
+    reader.path = path;
+    reader.file = std::fopen(path, "rb");
+    if (!reader.file) return fail(reader, std::strerror(errno));
+    std::string text, words[4];
+    bool tooLong;
+    if (!readLine(reader, text, tooLong) || text != kMagic) return fail(reader, "not a Vilarota demo (version 1)");
+    if (!readLine(reader, text, tooLong)) return fail(reader, "the demo ends before its start");
+    std::size_t count = splitWords(text, words, 3);
+    newGame = count == 2 && words[0] == "start" && words[1] == "new";
+    if (newGame) return true;
+    std::int64_t bytes = 0;
+    if (count != 3 || words[0] != "start" || words[1] != "save" || !parseNumber(words[2], bytes)) {
+        return fail(reader, "the start is neither a new game nor a save");
+    }
+    if (bytes < 0 || bytes > maxDemoSaveBytes) return fail(reader, "the starting save is larger than 512 MB");
+    return copySave(reader, bytes, saveOut);
+}
+
+bool readDemoEvent(DemoReader& reader, DemoEvent& e) {
+    std::string text, words[5];
+    bool tooLong;
+    if (!readLine(reader, text, tooLong)) return tooLong ? fail(reader, "line too long") : false;
+    std::size_t count = splitWords(text, words, 4);
+    const KindName* kind = count <= 4 ? kindNamed(words[0]) : nullptr;
+    if (!kind) return fail(reader, "unknown line \"" + text + "\"");
+    const std::size_t expected = 2 + kind->fields + (kind->kind == DemoEvent::end ? 1 : 0);
+    if (count != expected) return fail(reader, "wrong number of fields");
+    e = DemoEvent{kind->kind, 0, 0, 0, ""};
+    bool ok = parseNumber(words[1], e.tick);
+    if (kind->fields >= 1) ok = ok && parseNumber(words[2], e.a);
+    if (kind->fields >= 2) ok = ok && parseNumber(words[3], e.b);
+    if (!ok) return fail(reader, "not a number");
+    if (e.kind == DemoEvent::end) e.digest = words[2];
+    return checkRanges(reader, e);
+}
+
+void closeDemo(DemoReader& reader) {
+    if (reader.file) std::fclose(reader.file);
+    reader.file = nullptr;
+}
+
+std::string stateDigest(const std::string& saveBytes) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : saveBytes) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%zu:%016" PRIx64, saveBytes.size(), hash);
+    return text;
+}

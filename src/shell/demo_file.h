@@ -1,0 +1,45 @@
+// The demo file: a versioned plain-text log of one session. The start (a new
+// game or the bytes of the save it began from), then one line per input the
+// game acted on, per frame drawn and per reading of the calendar clock, each
+// stamped with the ticks run before it, and at the end a digest of the final
+// state. Lines are written and flushed as they happen.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The longest session a demo may hold: a day of play, in ticks.
+constexpr std::int64_t maxDemoTicks = 24LL * 60 * 60 * 1000;
+// The largest save a demo may start from.
+constexpr std::int64_t maxDemoSaveBytes = 512LL * 1024 * 1024;
+
+struct DemoEvent {
+    enum Kind { keyDown, keyUp, specialDown, specialUp, mouseDrag, reshape, frame, calendar, scenery, end } kind;
+    std::int64_t tick = 0;  // ticks run before the event took effect
+    std::int64_t a = 0;     // key code, x or width; calendar seconds
+    std::int64_t b = 0;     // y or height
+    std::string digest;     // end: the final state's digest
+};
+
+// Writing. Every call writes one line and flushes it; false once a write failed.
+bool openDemoForWriting(const char* path, const std::string& startSave, bool newGame);
+void writeDemoEvent(const DemoEvent& event);
+bool closeDemoForWriting();
+
+// Reading: a cursor over the lines after the start. The start's save bytes are
+// copied to `saveOut` (a file stream) as they are read, so memory stays small.
+struct DemoReader {
+    std::FILE* file = nullptr;
+    std::string path;
+    std::int64_t line = 0;
+    std::string error;  // set with the line number once something is refused
+};
+
+// Opens the demo and reads its start; `newGame` tells which start it has.
+bool openDemo(DemoReader& reader, const char* path, std::FILE* saveOut, bool& newGame);
+// The next event, false at the end of the file or on an error (see `error`).
+bool readDemoEvent(DemoReader& reader, DemoEvent& event);
+void closeDemo(DemoReader& reader);
+
+// A digest of a saved state's bytes: their count and a 64-bit FNV-1a hash.
+std::string stateDigest(const std::string& saveBytes);

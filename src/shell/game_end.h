@@ -1,0 +1,12 @@
+// How the game ends: the window closed, or a SIGINT or SIGTERM. A signal only
+// asks; the next timer call ends the game in the ordinary way, so what must
+// happen at the end (a demo's final digest) happens whichever way it ends.
+#pragma once
+
+// Catches SIGINT and SIGTERM; a second one ends the process at once.
+void catchEndSignals();
+bool endRequested();
+
+// What the game does when it ends; called at most once.
+void setEndAction(void (*action)());
+void runEndAction();

@@ -1,0 +1,93 @@
+// A session recorded with real keys replays exactly: verified without a
+// display, its final state equals byte for byte the autosave the recording
+// game wrote when it was stopped, whatever the clock says at replay time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "keys/played_game.h"
+
+namespace {
+
+struct Outcome {
+    std::string output;
+    int status = -1;
+};
+
+// Runs the game without a display (DISPLAY removed) in `dir`.
+Outcome runHeadless(const std::string& dir, const std::string& arguments) {
+    std::string command = "cd '" + dir + "' && env -u DISPLAY '" VILAROTA_BINARY_DIR "/vilarota' " + arguments +
+                          " 2>&1; echo \"status=$?\"";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    pclose(pipe);
+    std::size_t at = run.output.rfind("status=");
+    if (at != std::string::npos) {
+        run.status = std::stoi(run.output.substr(at + 7));
+        run.output.erase(at);
+    }
+    return run;
+}
+
+void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Places each kind, drives, lays and erases road, side-steps and snaps, and
+// plays past a month end.
+void playSession(PlayedGame& game) {
+    tapKey(game, "q");
+    holdKey(game, "Up", 1200);
+    tapKey(game, "w");
+    holdKey(game, "Left", 400);
+    holdKey(game, "Up", 800);
+    tapKey(game, "e");
+    tapKey(game, "a");
+    pressKey(game, "r", true);
+    holdKey(game, "Up", 1000);
+    pressKey(game, "r", false);
+    holdKey(game, "space", 800);
+    pressKey(game, "y", true);
+    holdKey(game, "Down", 600);
+    pressKey(game, "y", false);
+    tapKey(game, "z");
+    tapKey(game, "o");
+    tapKey(game, "2");
+    holdKey(game, "Right", 300);
+    tapKey(game, "1");
+    waitMs(31000);  // past the first month end
+}
+
+TEST(Demo, ARecordedSessionVerifiesHeadlessAndMatchesTheAutosave) {
+    PlayedGame game;
+    std::string why;
+    const std::string demo = game.dir.file("session.demo");
+    ASSERT_TRUE(startGame(game, {"--record", demo}, false, why)) << why;
+    playSession(game);
+    stopGame(game);  // SIGTERM, as a player's Ctrl-C
+    const std::string autosave = readFile(game.dir.file("Jogo_Salvo.autosave.pxo"));
+    ASSERT_FALSE(autosave.empty()) << "the recording game wrote no autosave";
+
+    const std::string dir = game.dir.path.string();
+    Outcome first = runHeadless(dir, "--verify session.demo --save-out replayed.pxo");
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("the final state matches"), std::string::npos) << first.output;
+    EXPECT_EQ(readFile(game.dir.file("replayed.pxo")), autosave);
+    EXPECT_NE(autosave.find("\n2\n2012\n"), std::string::npos) << "the session passed a month end";
+
+    waitMs(1100);  // another second on the clock: the replay must not notice
+    Outcome second = runHeadless(dir, "--verify session.demo --save-out again.pxo");
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(readFile(game.dir.file("again.pxo")), autosave);
+
+    // Cut in half, the demo has no final state: refused with a message.
+    const std::string whole = readFile(demo);
+    writeFile(game.dir.file("half.demo"), whole.substr(0, whole.size() / 2));
+    Outcome half = runHeadless(dir, "--verify half.demo");
+    EXPECT_EQ(half.status, 1);
+    EXPECT_NE(half.output.find("Vilarota: demo "), std::string::npos) << half.output;
+}
+
+}  // namespace
