@@ -111,14 +111,10 @@ std::time_t replayedSceneryCalendar() {
     return static_cast<std::time_t>(seconds);
 }
 
-// A replay never writes the player's save: its s presses save into the
-// replay's scratch folder.
+// A replay never writes the player's save, and saving changes nothing in
+// the game: its s presses are passed over.
 void replayKeyDown(unsigned char key) {
-    if (key == 's' || key == 'S') {
-        saveGameTo(replay->scratch.file(saveFileName).c_str());
-    } else {
-        keyDown(key, 0, 0);
-    }
+    if (key != 's' && key != 'S') keyDown(key, 0, 0);
 }
 
 void applyInput(const DemoEvent& e) {
@@ -205,6 +201,7 @@ void finishRecording() {
     writeDemoEvent(end);
     recording = false;
     closeDemoForWriting();
+    setCalendarSource(nullptr);
 }
 
 // ---------------------------------------------------------------- replaying

@@ -110,11 +110,12 @@ void openWindow(std::vector<char*>& arguments) {
 // next one, and keys other than closing the window do nothing.
 void noDisplay() {}
 
-void endReplay() {
+// Ends a replay with the outcome: for a timed one, only when it failed.
+void endReplay(bool quietWhenMatching) {
     std::string message;
     const char* saveOut = commandLine.saveOut.empty() ? nullptr : commandLine.saveOut.c_str();
     const int status = finishReplay(saveOut, message);
-    std::fprintf(status == 0 ? stdout : stderr, "\n%s\n", message.c_str());
+    if (status != 0 || !quietWhenMatching) std::fprintf(status == 0 ? stdout : stderr, "\n%s\n", message.c_str());
     std::exit(status);
 }
 
@@ -127,7 +128,7 @@ void playTimer(int) {
             glutTimerFunc(0, playTimer, 0);
             break;
         case ReplayStep::caughtUp: glutTimerFunc(1, playTimer, 0); break;
-        default: endReplay();
+        default: endReplay(false);
     }
 }
 
@@ -152,7 +153,7 @@ void timedemoTimer(int) {
     std::printf("\nVilarota: timedemo %s: %zu frames in %.3f s, %.1f fps; fastest %.2f ms, median %.2f ms, slowest %.2f ms\n",
                 commandLine.demoPath.c_str(), n, seconds, seconds > 0 ? n / seconds : 0.0, n ? frameMs.front() : 0.0,
                 n ? frameMs[n / 2] : 0.0, n ? frameMs.back() : 0.0);
-    endReplay();
+    endReplay(true);
 }
 
 int runReplay() {

@@ -1,0 +1,193 @@
+// Demo files: a session recorded in process replays to the same final state,
+// and demos that are cut short, garbage or hostile are refused with a message
+// and status 1, never a crash or a hang.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/audio.h"
+#include "shell/command_line.h"
+#include "shell/demo.h"
+#include "shell/game_loop.h"
+#include "shell/key_repeat.h"
+#include "support/temp_dir.h"
+#include "world/city.h"
+#include "world/game_state.h"
+
+namespace {
+
+class DemoFiles : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string demo = dir.file("session.demo");
+
+    void SetUp() override {
+        resetGame();
+        resetTicksRun();
+    }
+    void TearDown() override { resetGame(); }
+
+    static void ticks(int n) {
+        for (int i = 0; i < n; ++i) runTick();
+    }
+    static void frame() { recordFrame(); frameSideEffects(); }
+
+    // Places a residence, drives with a road behind, side-steps, snaps and
+    // lives through two game months, drawing a frame every 16 ticks.
+    void recordSession() {
+        ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str()));
+        inputKeyDown('q');
+        inputKeyUp('q');
+        inputSpecialDown(101);  // up arrow
+        inputKeyDown('r');
+        for (int i = 0; i < 200; ++i) {
+            ticks(16);
+            frame();
+        }
+        inputKeyUp('r');
+        inputSpecialUp(101);
+        inputKeyDown('z');
+        inputKeyUp('z');
+        inputKeyDown('o');
+        inputMouseDrag(300, 10);
+        inputReshape(640, 480);
+        inputKeyDown('w');
+        for (int i = 0; i < 4000; ++i) {
+            ticks(16);
+            if (i % 10 == 0) frame();
+        }
+        finishRecording();
+    }
+
+    int verify(const std::string& path, const char* saveOut = nullptr) {
+        resetGame();
+        return verifyDemo(path.c_str(), saveOut);
+    }
+};
+
+TEST_F(DemoFiles, ARecordedSessionVerifiesToTheSameState) {
+    recordSession();
+    ASSERT_GT(game.month, 2) << "the session passed month ends";
+    ASSERT_GT(game.roadCount, 0);
+    ASSERT_EQ(game.residenceCount, 1);
+    const float x = game.car.x, heading = game.car.heading;
+    const double money = game.money;
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(verify(demo, dir.file("replayed.pxo").c_str()), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("the final state matches"), std::string::npos);
+    EXPECT_EQ(game.car.x, x);
+    EXPECT_EQ(game.car.heading, heading);
+    EXPECT_EQ(game.money, money);
+    EXPECT_FALSE(readFile(dir.file("replayed.pxo")).empty());
+}
+
+// Each row changes the recorded demo's text; every one must be refused.
+struct Damage {
+    const char* name;
+    std::string (*apply)(const std::string& text);
+    const char* says;  // part of the message
+};
+
+std::string cutInHalf(const std::string& t) { return t.substr(0, t.size() / 2); }
+std::string withoutEnd(const std::string& t) { return t.substr(0, t.rfind("end ")); }
+std::string otherDigest(const std::string& t) { return t.substr(0, t.rfind(':') + 1) + "0000000000000000\n"; }
+std::string wrongVersion(const std::string& t) { return "vilarota-demo 2" + t.substr(t.find('\n')); }
+std::string garbageLine(const std::string& t) { return t.substr(0, t.find("fr ")) + "zz 1 2\n" + t.substr(t.find("fr ")); }
+std::string backwards(const std::string& t) { return t.substr(0, t.rfind("end ")) + "fr 1\n" + t.substr(t.rfind("end ")); }
+std::string hugeTick(const std::string& t) { return t.substr(0, t.find("fr ")) + "fr 99999999999\n"; }
+std::string longLine(const std::string& t) { return t.substr(0, t.find("fr ")) + "fr " + std::string(100000, '1') + "\n"; }
+std::string noReadings(const std::string& t) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < t.size()) {
+        std::size_t end = t.find('\n', at);
+        std::string line = t.substr(at, end - at + 1);
+        if (line.rfind("cl ", 0) != 0) out += line;
+        at = end + 1;
+    }
+    return out;
+}
+std::string hugeSave(const std::string&) { return "vilarota-demo 1\nstart save 99999999999\n"; }
+std::string shortSave(const std::string&) { return "vilarota-demo 1\nstart save 100\n0.0\n"; }
+std::string badKey(const std::string& t) { return t.substr(0, t.find("fr ")) + "kd 5 300\n" + t.substr(t.find("fr ")); }
+std::string emptyFile(const std::string&) { return ""; }
+
+class DamagedDemos : public DemoFiles, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedDemos, AreRefusedWithAMessage) {
+    recordSession();
+    const std::string damaged = dir.file("damaged.demo");
+    writeFile(damaged, GetParam().apply(readFile(demo)));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(verify(damaged), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n', said.find("Vilarota")), said.size() - 1) << "one line: " << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
+    Damage{"CutInHalf", cutInHalf, "Vilarota: demo "},
+    Damage{"WithoutItsEnd", withoutEnd, "has no final state"},
+    Damage{"OtherFinalState", otherDigest, "does not verify"},
+    Damage{"WrongVersion", wrongVersion, "not a Vilarota demo"},
+    Damage{"GarbageLine", garbageLine, "unknown line"},
+    Damage{"TicksBackwards", backwards, "before the one before it"},
+    Damage{"HugeTick", hugeTick, "tick out of range"},
+    Damage{"LongLine", longLine, "line too long"},
+    Damage{"NoCalendarReadings", noReadings, "fewer calendar readings"},
+    Damage{"HugeStartingSave", hugeSave, "larger than 512 MB"},
+    Damage{"ShortStartingSave", shortSave, "cut short"},
+    Damage{"KeyOutOfRange", badKey, "key code out of range"},
+    Damage{"Empty", emptyFile, "not a Vilarota demo"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LineCase {
+    std::vector<const char*> args;
+    RunMode mode;
+    const char* error;  // part of the error, "" for none
+    std::vector<std::string> glut;
+};
+
+TEST(CommandLine, TakesItsOwnOptionsAndPassesGlutsOn) {
+    const LineCase cases[] = {
+        {{"vilarota"}, RunMode::play, "", {"vilarota"}},
+        {{"vilarota", "--record", "a.demo", "-display", ":3"}, RunMode::record, "", {"vilarota", "-display", ":3"}},
+        {{"vilarota", "-geometry", "640x480", "--play", "a.demo", "--save-out", "o.pxo"}, RunMode::replay, "",
+         {"vilarota", "-geometry", "640x480"}},
+        {{"vilarota", "--timedemo", "a.demo", "-sync"}, RunMode::timedemo, "", {"vilarota", "-sync"}},
+        {{"vilarota", "--verify", "a.demo"}, RunMode::verify, "", {"vilarota"}},
+        {{"vilarota", "--continue"}, RunMode::play, "", {"vilarota"}},
+        {{"vilarota", "--help"}, RunMode::help, "", {"vilarota"}},
+        {{"vilarota", "--version"}, RunMode::version, "", {"vilarota"}},
+        {{"vilarota", "--frobnicate"}, RunMode::play, "unknown option --frobnicate", {}},
+        {{"vilarota", "extra"}, RunMode::play, "unknown option extra", {}},
+        {{"vilarota", "--record"}, RunMode::play, "--record needs a demo file", {}},
+        {{"vilarota", "-display"}, RunMode::play, "-display needs a value", {}},
+        {{"vilarota", "--play", "a", "--verify", "b"}, RunMode::replay, "cannot be combined", {}},
+        {{"vilarota", "--save-out", "o.pxo"}, RunMode::play, "--save-out goes with", {}},
+        {{"vilarota", "--continue", "--verify", "a"}, RunMode::verify, "--continue goes with", {}},
+    };
+    for (const LineCase& c : cases) {
+        std::vector<char*> argv;
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        const std::string shown = c.args.size() > 1 ? c.args[1] : "(none)";
+        if (*c.error) {
+            EXPECT_NE(line.error.find(c.error), std::string::npos) << shown << ": " << line.error;
+            continue;
+        }
+        EXPECT_EQ(line.error, "") << shown;
+        EXPECT_EQ(line.mode, c.mode) << shown;
+        EXPECT_EQ(std::vector<std::string>(line.glutArgs.begin(), line.glutArgs.end()), c.glut) << shown;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    for (const char* option : {"--record", "--play", "--timedemo", "--verify", "--save-out", "--continue", "--help",
+                               "--version", "-display", "-geometry"}) {
+        EXPECT_NE(usageText().find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
