@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "models/scenery.h"
@@ -18,6 +20,7 @@
 #include "platform/heap.h"
 #include "platform/x_keymap.h"
 #include "render/frame.h"
+#include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
 #include "shell/command_line.h"
@@ -77,12 +80,42 @@ void reshapeProjection(int width, int height) {
 
 void mouseMotion(int x, int y) { inputMouseDrag(x, y); }
 
+// The picture on the screen, as "vilarota-YYYYMMDD-HHMMSS.png" in the play
+// folder (with a number added if that name is taken).
+void takeScreenshot() {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "vilarota-%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string name = std::string(stamp) + ".png";
+    for (int n = 2; access(name.c_str(), F_OK) == 0 && n < 1000; ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+    glReadBuffer(GL_FRONT);
+    const bool saved = saveScreenshot(name);
+    glReadBuffer(GL_BACK);
+    if (saved) {
+        std::printf("\nVilarota: screenshot saved as %s\n", name.c_str());
+    } else {
+        std::fprintf(stderr, "Vilarota: could not write the screenshot %s\n", name.c_str());
+    }
+}
+
+// F11 and F12 belong to the window, not to the game: fullscreen and a
+// screenshot. Every other special key goes to the game.
+void specialKeyDown(int key, int x, int y) {
+    if (key == GLUT_KEY_F11) {
+        glutFullScreenToggle();
+    } else if (key == GLUT_KEY_F12) {
+        takeScreenshot();
+    } else {
+        repeatAwareSpecialDown(key, x, y);
+    }
+}
+
 void registerCallbacks() {
     glutDisplayFunc(displayFrame);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(repeatAwareKeyDown);
     glutKeyboardUpFunc(repeatAwareKeyUp);
-    glutSpecialFunc(repeatAwareSpecialDown);
+    glutSpecialFunc(specialKeyDown);
     glutSpecialUpFunc(repeatAwareSpecialUp);
     glutMotionFunc(mouseMotion);
     glutCloseFunc(runEndAction);

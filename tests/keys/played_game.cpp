@@ -189,6 +189,15 @@ void holdKey(PlayedGame& game, const char* keysym, int ms) {
     pressKey(game, keysym, false);
 }
 
+void windowSize(PlayedGame& game, int& width, int& height) {
+    XWindowAttributes attributes;
+    width = height = 0;
+    if (XGetWindowAttributes(game.display, game.window, &attributes)) {
+        width = attributes.width;
+        height = attributes.height;
+    }
+}
+
 bool waitForConsole(PlayedGame& game, const std::string& text, int ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     while (game.printed.find(text) == std::string::npos) {

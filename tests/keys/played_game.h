@@ -41,6 +41,9 @@ void tapKey(PlayedGame& game, const char* keysym);
 void holdKey(PlayedGame& game, const char* keysym, int ms);
 void pressKey(PlayedGame& game, const char* keysym, bool down);
 
+// The size of the game's window as the X server has it now.
+void windowSize(PlayedGame& game, int& width, int& height);
+
 // Reads what the game printed within `ms` until `text` appears; true if it did.
 bool waitForConsole(PlayedGame& game, const std::string& text, int ms);
 

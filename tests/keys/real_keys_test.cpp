@@ -3,6 +3,9 @@
 // step, one snap and a game that keeps up with the player.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <thread>
+
 #include "keys/played_game.h"
 
 namespace {
@@ -79,6 +82,38 @@ TEST_F(RealKeys, TheDisplayArgumentIsHonouredWithoutDisplaySet) {
     tapKey(game, "w");
     save();
     EXPECT_EQ(saved.commerces, 1);
+}
+
+TEST_F(RealKeys, F12WritesAScreenshotAndNamesIt) {
+    start();
+    tapKey(game, "F12");
+    ASSERT_TRUE(waitForConsole(game, ".png\n", 5000)) << game.printed;
+    const std::size_t name = game.printed.find("vilarota-");
+    ASSERT_NE(name, std::string::npos) << game.printed;
+    const std::string png = readFile(game.dir.file(game.printed.substr(name, game.printed.find(".png", name) + 4 - name)));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto bigEndian = [&](std::size_t at) {
+        return (std::uint8_t(png[at]) << 24) | (std::uint8_t(png[at + 1]) << 16) | (std::uint8_t(png[at + 2]) << 8) |
+               std::uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), 800u);
+    EXPECT_EQ(bigEndian(20), 600u);
+}
+
+TEST_F(RealKeys, F11FillsTheScreenAndGivesTheWindowBack) {
+    start();
+    int width, height;
+    auto sizeAfterF11 = [&] {
+        tapKey(game, "F11");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        windowSize(game, width, height);
+        return std::to_string(width) + "x" + std::to_string(height);
+    };
+    const int screenWidth = DisplayWidth(game.display, DefaultScreen(game.display));
+    const int screenHeight = DisplayHeight(game.display, DefaultScreen(game.display));
+    EXPECT_EQ(sizeAfterF11(), std::to_string(screenWidth) + "x" + std::to_string(screenHeight));
+    EXPECT_EQ(sizeAfterF11(), "800x600");
 }
 
 }  // namespace
