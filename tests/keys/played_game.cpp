@@ -71,7 +71,7 @@ void launch(PlayedGame& game, const std::vector<std::string>& arguments, bool un
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        if (chdir(game.dir.path.c_str()) != 0) _exit(127);
+        if (chdir(game.folder.c_str()) != 0) _exit(127);
         if (unsetDisplay) unsetenv("DISPLAY");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char*> argv;
@@ -102,7 +102,7 @@ bool readConsole(PlayedGame& game, int waitMs) {
     return true;
 }
 
-std::string savePath(PlayedGame& game) { return game.dir.file("Jogo_Salvo.pxo"); }
+std::string savePath(PlayedGame& game) { return game.folder + "/Jogo_Salvo.pxo"; }
 
 std::string saveStamp(const std::string& path) {
     struct stat s;
@@ -126,7 +126,9 @@ bool readHeader(const std::string& path, SavedHeader& h) {
 }  // namespace
 
 bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay, std::string& why) {
-    std::filesystem::create_directory_symlink(VILAROTA_SOURCE_DIR "/ArquivosJogo", game.dir.path / "ArquivosJogo");
+    if (game.folder.empty()) game.folder = game.dir.path.string();
+    std::error_code exists;
+    std::filesystem::create_directory_symlink(VILAROTA_SOURCE_DIR "/ArquivosJogo", game.folder + "/ArquivosJogo", exists);
     game.display = XOpenDisplay(nullptr);
     if (!game.display) {
         why = "no X display";
@@ -158,12 +160,14 @@ bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool
     return true;
 }
 
-void stopGame(PlayedGame& game) {
+void stopGame(PlayedGame& game, int signal) {
     if (game.pid > 0) {
-        kill(game.pid, SIGTERM);
+        kill(game.pid, signal);
         int status;
         waitpid(game.pid, &status, 0);
         game.pid = -1;
+    }
+    while (game.console >= 0 && readConsole(game, 0)) {
     }
     if (game.console >= 0) close(game.console);
     game.console = -1;

@@ -21,6 +21,7 @@ struct SavedHeader {
 
 struct PlayedGame {
     TempDir dir;
+    std::string folder;  // where the game plays: `dir` unless set before the start
     pid_t pid = -1;
     int console = -1;     // read end of the game's standard output
     std::string printed;  // everything read from it so far
@@ -33,7 +34,8 @@ struct PlayedGame {
 // and gives it the keyboard focus. False (with the reason in `why`) if the
 // window never appeared.
 bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay, std::string& why);
-void stopGame(PlayedGame& game);
+// Ends the game with `signal` (SIGTERM: as a player's kill request).
+void stopGame(PlayedGame& game, int signal = 15);
 
 // Key events on the X server: a press or a release, a tap, or a hold for
 // `ms` with the server's own auto-repeat.

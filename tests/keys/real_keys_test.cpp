@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <csignal>
 #include <thread>
 
 #include "keys/played_game.h"
@@ -82,6 +83,32 @@ TEST_F(RealKeys, TheDisplayArgumentIsHonouredWithoutDisplaySet) {
     tapKey(game, "w");
     save();
     EXPECT_EQ(saved.commerces, 1);
+}
+
+// Ending without saving leaves an autosave; the next start mentions it, and
+// --continue brings the city back while the save file stays as it was.
+TEST_F(RealKeys, UnsavedChangesSurviveTheEndThroughTheAutosave) {
+    start();
+    const std::string before = readFile(game.dir.file("Jogo_Salvo.pxo"));
+    tapKey(game, "q");
+    stopGame(game);  // SIGTERM
+    EXPECT_NE(game.printed.find("unsaved changes written to Jogo_Salvo.autosave.pxo"), std::string::npos)
+        << game.printed;
+    EXPECT_EQ(readFile(game.dir.file("Jogo_Salvo.pxo")), before);
+
+    std::string why;
+    PlayedGame next;
+    next.folder = game.dir.path.string();
+    ASSERT_TRUE(startGame(next, {}, false, why)) << why;
+    EXPECT_NE(next.printed.find("newer than the save"), std::string::npos) << next.printed;
+    stopGame(next, SIGKILL);  // gone without a word, leaving the autosave alone
+
+    PlayedGame continued;
+    continued.folder = game.dir.path.string();
+    ASSERT_TRUE(startGame(continued, {"--continue"}, false, why)) << why;
+    ASSERT_TRUE(saveAndRead(continued, saved, took));
+    EXPECT_EQ(saved.residences, 1);
+    EXPECT_EQ(saved.money, 97000000.0);
 }
 
 TEST_F(RealKeys, F12WritesAScreenshotAndNamesIt) {
