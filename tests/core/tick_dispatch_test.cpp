@@ -32,7 +32,8 @@ protected:
 };
 
 // Up held at heading 10 with the camera at 0, and a completed residence
-// half a unit ahead: inside both the demolition and the bounce square.
+// just behind the car: inside both the demolition and the bounce square,
+// and still inside the demolition square after the bounce's push.
 TEST_F(TickDispatch, EachViewRunsItsOwnMotionSteps) {
     struct Case {
         int view;
@@ -54,7 +55,7 @@ TEST_F(TickDispatch, EachViewRunsItsOwnMotionSteps) {
         game.walkerZ = -15;
         Building r;
         r.built = 1;
-        r.z = -0.5f;
+        r.z = 0.9f;
         residences.push_back(r);
         game.residenceCount = 1;
 
