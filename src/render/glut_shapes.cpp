@@ -49,6 +49,11 @@ DrawableMesh flatten(const ShapeMesh& mesh) {
 }
 
 bool replay = true;
+ShapeObserver observer = nullptr;
+
+void tell(ShapeKind kind, double size1 = 0, double size2 = 0) {
+    if (observer) observer(kind, size1, size2);
+}
 
 enum class Shape { solidCone, wireCone, solidTorus, dodecahedron, wireCube };
 
@@ -104,27 +109,34 @@ void drawShapeMesh(const ShapeMesh& mesh) { draw(flatten(mesh)); }
 
 void setShapeReplay(bool on) { replay = on; }
 
+void setShapeObserver(ShapeObserver newObserver) { observer = newObserver; }
+
 void drawSolidCone(double base, double height, int slices, int stacks) {
+    tell(ShapeKind::solidCone, base, height);
     if (!replay) return glutSolidCone(base, height, slices, stacks);
     draw(cached(Shape::solidCone, base, height, slices, stacks));
 }
 
 void drawWireCone(double base, double height, int slices, int stacks) {
+    tell(ShapeKind::wireCone, base, height);
     if (!replay) return glutWireCone(base, height, slices, stacks);
     draw(cached(Shape::wireCone, base, height, slices, stacks));
 }
 
 void drawSolidTorus(double innerRadius, double outerRadius, int sides, int rings) {
+    tell(ShapeKind::solidTorus, innerRadius, outerRadius);
     if (!replay) return glutSolidTorus(innerRadius, outerRadius, sides, rings);
     draw(cached(Shape::solidTorus, innerRadius, outerRadius, sides, rings));
 }
 
 void drawSolidDodecahedron() {
+    tell(ShapeKind::dodecahedron);
     if (!replay) return glutSolidDodecahedron();
     draw(cached(Shape::dodecahedron));
 }
 
 void drawWireCube(double size) {
+    tell(ShapeKind::wireCube, size);
     if (!replay) return glutWireCube(size);
     draw(cached(Shape::wireCube, size));
 }

@@ -17,3 +17,11 @@ void drawShapeMesh(const ShapeMesh& mesh);
 // On (the default), the shapes above replay their cached geometry; off, they
 // call GLUT itself. Lets tests and the frame benchmark compare the two.
 void setShapeReplay(bool on);
+
+// For tests: told of each shape above just before it is drawn, with its first
+// two size arguments (the cube's edge and 0 for the cube, 0 and 0 for the
+// dodecahedron), so a test can read the GL state it is drawn with. Null (the
+// default) tells no one.
+enum class ShapeKind { solidCone, wireCone, solidTorus, dodecahedron, wireCube };
+using ShapeObserver = void (*)(ShapeKind kind, double size1, double size2);
+void setShapeObserver(ShapeObserver observer);

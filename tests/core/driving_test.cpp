@@ -367,6 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FollowCase{"re-based across the wrap below", 0, 359.5f, 0, 0, -0.5f},
                       FollowCase{"re-based across the wrap above", 0, -359.5f, 0, 0, 0.5f},
                       FollowCase{"re-based then caught up", 5, 355, 0, 0, 0.1f},
+                      FollowCase{"difference of exactly -200 is re-based", -100, 100, 0, 0, -100},
+                      FollowCase{"difference of exactly 200 is re-based", 100, -100, 0, 0, 359.9f},
                       FollowCase{"unwrapped walker heading comes back in range", 0, 800, 0, 0, 79.9f}));
 
 TEST(FollowHeadingSettleTest, SwingsBackWithinOneDegreeAndStops) {

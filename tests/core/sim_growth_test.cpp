@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, GrowthStep, ::testing::Values(
     GrowCase{"industry at 20.0 is near: T 2", Kind::residence, 4, 5, 20.0f, 5, 0, 50, 2},
     GrowCase{"industry at 20.5 is far: grows", Kind::residence, 4, 5, 20.5f, 5, 0, 50, 6},
     GrowCase{"no residence near: T 6", Kind::residence, 6, 25, far, 5, 0, 50, 6},
+    GrowCase{"residence at 20.0 is near: T 8", Kind::residence, 6, 20.0f, far, 5, 0, 50, 8},
+    GrowCase{"residence at 20.5 is far: T 6", Kind::residence, 6, 20.5f, far, 5, 0, 50, 6},
     GrowCase{"r 40 grows", Kind::residence, 4, 5, far, 5, 0, 40, 6},
     GrowCase{"r 39 holds", Kind::residence, 4, 5, far, 5, 0, 39, 4},
     GrowCase{"r 3 at height 2: nothing", Kind::residence, 2, 5, far, 5, 0, 3, 2},

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "shell/game_loop.h"
 #include "shell/sound_cues.h"
-#include "vehicle/driving.h"
 #include "world/game_state.h"
 
 namespace {
@@ -132,24 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToggleMusicTest,
                                            ToggleCase{"fast, off", 0.05f, 1, {}, 0},
                                            ToggleCase{"fast, on", 0.05f, 0, {}, 1}));
 
-// Drives in view 1 the way the tick does, with the day-boundary countdown.
+// Drives in view 1 through the game's own tick, day boundaries included.
 class SoundStoryTest : public SoundCuesTest {
 protected:
-    int tickInDay = 0;
-
-    void tick() {
-        if (++tickInDay == 1000) {
-            tickInDay = 0;
-            if (game.soundRestoreCountdown == 1) {
-                game.soundRestoreCountdown = 2;
-            } else if (game.soundRestoreCountdown >= 2) {
-                restoreBackgroundSound();
-                game.soundRestoreCountdown = 0;
-            }
-        }
-        driveStep();
-        followHeading();
-    }
     void ticks(int n) {
         for (int i = 0; i < n; ++i) tick();
     }
@@ -157,7 +142,7 @@ protected:
     void toDayBoundary() {
         do {
             tick();
-        } while (tickInDay != 0);
+        } while (game.tickInDay != 0);
     }
     void cue() {
         playSound("ArquivosJogo\\construir.wav", false);
