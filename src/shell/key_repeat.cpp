@@ -23,7 +23,7 @@ struct KeyState {
 std::array<KeyState, 256> keys;
 std::array<KeyState, 256> specialKeys;
 
-bool (*keyIsDown)(int key, bool special) = nullptr;
+bool releasesAreReal = false;
 
 KeyState* specialState(int key) {
     return (key >= 0 && key < static_cast<int>(specialKeys.size())) ? &specialKeys[key] : nullptr;
@@ -40,13 +40,14 @@ bool pressActs(KeyState& state) {
     return true;
 }
 
-// The release that X11 sends before each repeated press comes while the key
-// is still down; the press may reach the game a frame later, so the server's
-// word is taken first. A real release waits for the next tick.
-void holdRelease(KeyState& state, int code, bool special) {
-    if (keyIsDown && keyIsDown(code, special)) return;
+void applyReleases(const KeyState* except);
+
+// A release that may be a repeat's waits for the next tick; a real one is
+// applied at once, after any release still waiting.
+void holdRelease(KeyState& state, int code) {
     state.releasePending = true;
     state.code = code;
+    if (releasesAreReal) applyReleases(nullptr);
 }
 
 // Applies the held-back releases of every key but `except`, in the order of
@@ -81,7 +82,7 @@ void repeatAwareKeyDown(unsigned char key, int, int) {
     if (pressActsInOrder(keys[std::tolower(key)])) inputKeyDown(key);
 }
 
-void repeatAwareKeyUp(unsigned char key, int, int) { holdRelease(keys[std::tolower(key)], key, false); }
+void repeatAwareKeyUp(unsigned char key, int, int) { holdRelease(keys[std::tolower(key)], key); }
 
 void repeatAwareSpecialDown(int key, int, int) {
     KeyState* state = specialState(key);
@@ -90,7 +91,7 @@ void repeatAwareSpecialDown(int key, int, int) {
 
 void repeatAwareSpecialUp(int key, int, int) {
     if (KeyState* state = specialState(key)) {
-        holdRelease(*state, key, true);
+        holdRelease(*state, key);
     } else {
         inputSpecialUp(key);
     }
@@ -102,9 +103,10 @@ void settleKeyReleases() {
     for (KeyState& state : specialKeys) state.actedThisTick = false;
 }
 
-void setKeyDownQuery(bool (*isDown)(int key, bool special)) { keyIsDown = isDown; }
+void setReleasesAreReal(bool real) { releasesAreReal = real; }
 
 void resetKeyRepeat() {
+    releasesAreReal = false;
     keys = {};
     specialKeys = {};
 }

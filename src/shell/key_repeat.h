@@ -1,7 +1,8 @@
 // Turns the window system's key auto-repeat into one physical press per hold.
-// X11 repeats a held key as a release immediately followed by a press; these
-// callbacks sit between GLUT and the keyboard handlers. A release of a key
-// the server still holds down is a repeat's and is dropped; any other is held
+// These callbacks sit between GLUT and the keyboard handlers: a press of a
+// key already held is a repeat, and repeats act at most once per tick. X11
+// repeats a held key as a release immediately followed by a press unless the
+// server sends the presses alone; until it is known to, each release is held
 // back until the next tick or the next press of another key, and a press of
 // the same key before then is a repeat too.
 #pragma once
@@ -17,10 +18,9 @@ void repeatAwareSpecialUp(int key, int x, int y);
 // act again on its next repeat.
 void settleKeyReleases();
 
-// Where the keyboard's present state can be asked: whether a GLUT key (a
-// character, or a special key when `special`) is held down now. Without one
-// only the hold-back until the next tick tells repeats apart.
-void setKeyDownQuery(bool (*isDown)(int key, bool special));
+// Set once the window system sends repeats as presses alone: every release is
+// then real and takes effect at once.
+void setReleasesAreReal(bool real);
 
 // Forgets every held key (for tests).
 void resetKeyRepeat();

@@ -18,7 +18,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/heap.h"
-#include "platform/x_keymap.h"
+#include "platform/x_autorepeat.h"
 #include "render/frame.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
@@ -134,7 +134,7 @@ void openWindow(std::vector<char*>& arguments) {
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Vilarota - feito pela equipe Vilarota");
     releaseDisplay(probe);
-    if (openKeymap(display)) setKeyDownQuery(glutKeyHeldDown);
+    setReleasesAreReal(requestPressOnlyRepeats());
 }
 
 // ---------------------------------------------------------------- replays

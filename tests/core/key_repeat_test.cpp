@@ -2,7 +2,8 @@
 // fed the event orders X11 delivers: a hold is a press, then release-press
 // pairs with no tick between, then a last release. Each script is a list of
 // events: "z" presses z, "^z" releases it, "<" and "^<" press and release the
-// left arrow, "_" stands for the space bar, and "|" is one call of the game timer (one tick).
+// left arrow, "_" stands for the space bar, and "|" is one call of the game
+// timer (one tick).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -127,18 +128,18 @@ TEST_F(KeyRepeat, HeldFlagsStaySetAtEveryTickOfTheHold) {
     EXPECT_EQ(play("_ | ^_ _ | ^_ |", flags), "0010 0010 0000 ");
 }
 
-// The window system says which keys are down now; a release of a key it
-// still holds is a repeat's, even when its press comes after a tick.
-bool zAndLeftDown(int key, bool special) { return special ? key == arrowLeft : key == 'z' || key == 'Z'; }
-
-TEST_F(KeyRepeat, AReleaseOfAKeyStillDownIsARepeatsAcrossTicks) {
-    setKeyDownQuery(zAndLeftDown);
-    auto left = [] { return std::to_string(game.leftHeld); };
-    EXPECT_EQ(play("z | ^z | z | ^Z | Z | < | ^< | < |", left), "00000111");
-    setKeyDownQuery(nullptr);
-    play("^z | x |");
-    EXPECT_NEAR(game.car.x, 0, 1e-3) << "one step left for the whole hold, then one back";
-    EXPECT_EQ(play("^< |", left), "0");
+// With the server sending repeats as presses alone, a release is real: it
+// acts at once, and a quick release and press while the game is busy are two
+// presses, not a repeat.
+TEST_F(KeyRepeat, WithPressOnlyRepeatsEveryReleaseIsReal) {
+    setReleasesAreReal(true);
+    auto road = [] { return std::to_string(game.roadKeyHeld); };
+    EXPECT_EQ(play("z | z | z z | ^z x | ^x |", road), "00000");
+    EXPECT_NEAR(game.car.x, 0, 1e-3) << "one step left for the hold, one back right";
+    play("x ^x x ^x |");
+    EXPECT_NEAR(game.car.x, 2, 1e-3) << "two taps in one batch are two steps";
+    EXPECT_EQ(play("r | r r | ^r", road), "11");
+    EXPECT_EQ(game.roadKeyHeld, 0) << "the release acted before any tick";
 }
 
 TEST_F(KeyRepeat, AReleaseTakesEffectBeforeTheNextTick) {

@@ -151,14 +151,17 @@ bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool
     XSetInputFocus(game.display, game.window, RevertToPointerRoot, CurrentTime);
     XSync(game.display, False);
     // The game reads keys once its main loop runs; the first save says so.
+    // A busy machine may take long to get there: ask again every two seconds.
     SavedHeader ignored;
     std::chrono::milliseconds took;
-    if (!saveAndRead(game, ignored, took, 30000)) {
-        why = "the game never saved; it printed: " + game.printed;
-        return false;
+    for (int attempt = 0; attempt < 45; ++attempt) {
+        if (saveAndRead(game, ignored, took, 2000)) return true;
     }
-    return true;
+    why = "the game never saved; it printed: " + game.printed;
+    return false;
 }
+
+PlayedGame::~PlayedGame() { stopGame(*this, SIGKILL); }
 
 void stopGame(PlayedGame& game, int signal) {
     if (game.pid > 0) {

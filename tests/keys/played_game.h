@@ -20,6 +20,7 @@ struct SavedHeader {
 };
 
 struct PlayedGame {
+    ~PlayedGame();  // stops the game if it still runs
     TempDir dir;
     std::string folder;  // where the game plays: `dir` unless set before the start
     pid_t pid = -1;
