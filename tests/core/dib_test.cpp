@@ -469,6 +469,21 @@ TEST_F(DibFiles, DecodeDibNamesAFileItCannotRead) {
     }
 }
 
+// The fuzzer starts from these; each must reach the end of a successful
+// decoding, or the fuzzer would begin from a refusal.
+TEST(DibFuzzSeeds, EverySeedDecodes) {
+    std::filesystem::path seeds = std::filesystem::path(VILAROTA_SOURCE_DIR) / "fuzz/seeds/dib";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        testing::internal::CaptureStderr();
+        std::optional<RgbImage> image = decodeDib(entry.path().c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << entry.path();
+        EXPECT_TRUE(image) << entry.path();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
 // The game's own textures, once the asset generator has written them.
 class DibGameTexture : public testing::TestWithParam<const char*> {};
 
