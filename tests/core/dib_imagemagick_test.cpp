@@ -139,6 +139,9 @@ std::vector<MagickCase> magickCases() {
         {"Bits24Rose", plus(rose, {"-type", "TrueColor"}), "BMP3", 40, 24, 0},
         {"Bits24Width1", plus(sized(rose, "1x3"), {"-type", "TrueColor"}), "BMP3", 40, 24, 0},
         {"Bits24Width2", plus(sized(rose, "2x3"), {"-type", "TrueColor"}), "BMP3", 40, 24, 0},
+        {"Bitfields16Rgb565", plus(rose, {"-define", "bmp:subtype=RGB565"}), "BMP3", 40, 16, 3},
+        {"Bitfields16Rgb555Width71", plus(sized(rose, "71x9"), {"-define", "bmp:subtype=RGB555"}), "BMP3", 40, 16,
+         3},
         {"Bits32WithAlpha", plus(rose, {"-alpha", "set", "-channel", "A", "-evaluate", "set", "50%", "+channel",
                                         "-define", "bmp3:alpha=true"}), "BMP3", 40, 32, 0},
         // Core header (BMP2): 3-byte colour table entries, never compressed.
