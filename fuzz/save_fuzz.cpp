@@ -4,18 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "scratch_dir.h"
 #include "world/city.h"
 #include "world/game_state.h"
 #include "world/save_file.h"
 
 namespace {
-std::string scratch(const char* name) {
-    // tmpfs when there is one: the saver syncs every file it writes.
-    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(dir) + "/vilarota-save-fuzz-" + std::to_string(getpid()) + name;
-}
 
 std::string slurp(const std::string& path) {
     std::string text;
@@ -38,7 +33,9 @@ bool countersMatch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string input = scratch(".in"), first = scratch(".a"), second = scratch(".b");
+    // tmpfs when there is one: the saver syncs every file it writes.
+    static const std::string input = fuzzScratchPath("in.pxo"), first = fuzzScratchPath("a.pxo"),
+                             second = fuzzScratchPath("b.pxo");
     if (std::FILE* f = std::fopen(input.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -75,6 +75,13 @@ using MdlFileLoader = bool (*)(const std::string& fileName, std::string* content
 // the three normals per triangle made later, inside signed 32 bits.
 constexpr size_t mdlMaxFileSize = size_t(256) << 20;
 
+// Files whose faces make more triangles than this are refused with the same
+// message. A face costs two bytes per triangle of its fan, while a triangle
+// with its normals costs over a hundred bytes, so the file cap alone would let
+// a 33 MB fan take gigabytes. Four million is four times the largest model the
+// benchmarks read; a fan of that many peaks at about 560 MB with its normals.
+constexpr uint32_t mdlMaxTriangles = uint32_t(4) << 20;
+
 // The game's reader: returns the model, or ends the program with status 1 after
 // printing the message when a file can't be opened or a keyword is unknown.
 // Returns nullptr (after printing the message) for a refused file.

@@ -231,6 +231,11 @@ void readFace(ScanStream& s, FaceFormat* format, Emit&& emit) {
 
 // ---- passes ----
 
+bool failTooLarge(ReadContext& ctx) {
+    return fail(ctx, quoted("mdlReadOBJ() failed: data file \"%s\" is too large.\n", ctx.model->path), false,
+                false);
+}
+
 // Both passes read vertex statements' numbers the same way, so that they see
 // the same statements and the counts of the first bound what the second fills.
 bool mdlFirstPass(ReadContext& ctx, ScanStream s) {
@@ -255,6 +260,7 @@ bool mdlFirstPass(ReadContext& ctx, ScanStream s) {
                 ++model->triangleCount;
                 ++group->triangleCount;
             });
+            if (model->triangleCount > mdlMaxTriangles) return failTooLarge(ctx);
             break;
         }
         case 'g':
@@ -279,11 +285,16 @@ bool mdlFirstPass(ReadContext& ctx, ScanStream s) {
     return true;
 }
 
-// A file index as stored: relative ones (below 0) count back from the entries
-// read so far. Returns 0 (never a valid entry) when it addresses none of them.
-int32_t resolveIndex(int32_t index, uint32_t readSoFar) {
-    int64_t resolved = index < 0 ? int64_t(index) + readSoFar + 1 : index;
-    return resolved >= 1 && resolved <= int64_t(readSoFar) ? int32_t(resolved) : 0;
+// A file index as stored. Relative ones (below 0) count back from the entries
+// read so far; the others may name any entry of the file, read yet or not, as
+// the arrays are complete before anything uses them. Returns 0 (never a valid
+// entry) when the index addresses none.
+int32_t resolveIndex(int32_t index, uint32_t readSoFar, uint32_t total) {
+    if (index < 0) {
+        int64_t resolved = int64_t(index) + readSoFar + 1;
+        return resolved >= 1 ? int32_t(resolved) : 0;
+    }
+    return uint32_t(index) <= total ? index : 0;
 }
 
 struct FillState {
@@ -293,8 +304,10 @@ struct FillState {
     ObjGroup* group = nullptr;
 };
 
-// Builds a face's triangles into the current group. A face with an index that
-// addresses no entry read so far is dropped with a warning.
+// Builds a face's triangles into the current group. A face with a vertex index
+// that addresses no vertex is dropped with a warning; a bad normal or texture
+// index only becomes 0 ("not given"), since normals are made anew before
+// drawing and texture coordinates serve only where a corner names one.
 void fillFace(ReadContext& ctx, ScanStream& s, FillState& st) {
     ObjModel* model = ctx.model;
     ObjGroup* group = st.group;
@@ -302,16 +315,12 @@ void fillFace(ReadContext& ctx, ScanStream& s, FillState& st) {
     bool valid = true;
     FaceFormat format;
     auto corner = [&](const Corner& c, ObjTriangle& t, int k) {
-        t.vertexIndices[k] = resolveIndex(c.v, st.read[0]);
+        t.vertexIndices[k] = resolveIndex(c.v, st.read[0], model->vertexCount);
         valid = valid && t.vertexIndices[k] != 0;
-        if (format == FaceFormat::vertexNormal || format == FaceFormat::vertexTextureNormal) {
-            t.normalIndices[k] = resolveIndex(c.n, st.read[1]);
-            valid = valid && t.normalIndices[k] != 0;
-        }
-        if (format == FaceFormat::vertexTexture || format == FaceFormat::vertexTextureNormal) {
-            t.texcoordIndices[k] = resolveIndex(c.t, st.read[2]);
-            valid = valid && t.texcoordIndices[k] != 0;
-        }
+        if (format == FaceFormat::vertexNormal || format == FaceFormat::vertexTextureNormal)
+            t.normalIndices[k] = resolveIndex(c.n, st.read[1], model->normalCount);
+        if (format == FaceFormat::vertexTexture || format == FaceFormat::vertexTextureNormal)
+            t.texcoordIndices[k] = resolveIndex(c.t, st.read[2], model->texcoordCount);
     };
     readFace(s, &format, [&](const Corner& a, const Corner& b, const Corner& c) {
         if (st.nextTriangle >= model->triangles.size() ||
@@ -329,7 +338,7 @@ void fillFace(ReadContext& ctx, ScanStream& s, FillState& st) {
     if (valid) return;
     st.nextTriangle = firstTriangle;
     group->triangleCount = groupStart;
-    std::printf("mdlFillPass(): dropped a face with an index out of range in \"%s\".\n",
+    std::printf("mdlFillPass(): dropped a face with a vertex index out of range in \"%s\".\n",
                 model->path.c_str());
 }
 
@@ -395,8 +404,7 @@ std::unique_ptr<ObjModel> mdlParseOBJ(const char* path, const char* data, size_t
     model->path = path;
     ReadContext ctx{model.get(), loadFile, failure, {}, {}};
     if (size > mdlMaxFileSize) {
-        fail(ctx, quoted("mdlReadOBJ() failed: data file \"%s\" is too large.\n", model->path),
-             false, false);
+        failTooLarge(ctx);
         return nullptr;
     }
     ScanStream text = scanOpen(std::string_view(data, size));

@@ -29,15 +29,16 @@ const DolphinLane lanes[4] = {
 };
 
 bool loadInto(SceneryObject& object, const char* path) {
-    object.handle = std::make_unique<ModelHandle>();
+    object.handle = std::make_shared<ModelHandle>();
     if (object.handle->load(path)) return true;
     std::printf("Problem loading model!");
     return false;
 }
 
-void startDolphin(Dolphin& d, float x, float z, bool rising, bool turned) {
+void startDolphin(Dolphin& d, const std::shared_ptr<ModelHandle>& model, float x, float z, bool rising,
+                  bool turned) {
     d.object = SceneryObject();
-    loadDolphin(d);
+    d.object.handle = model;
     d.x = x;
     d.y = -1.0f;
     d.z = z;
@@ -71,10 +72,13 @@ bool loadAirplane(Airplane& plane) { return loadInto(plane.object, airplanePath)
 
 bool setUpScenery() {
     seedFromClock();
-    startDolphin(dolphin1, 0.0f, 220.0f, true, false);
-    startDolphin(dolphin2, 100.0f, 240.0f, true, true);
-    startDolphin(dolphin3, -200.0f, 205.0f, false, false);
-    startDolphin(dolphin4, 200.0f, 210.0f, false, true);
+    dolphin1.object = SceneryObject();
+    loadDolphin(dolphin1);
+    std::shared_ptr<ModelHandle> dolphinModel = dolphin1.object.handle;
+    startDolphin(dolphin1, dolphinModel, 0.0f, 220.0f, true, false);
+    startDolphin(dolphin2, dolphinModel, 100.0f, 240.0f, true, true);
+    startDolphin(dolphin3, dolphinModel, -200.0f, 205.0f, false, false);
+    startDolphin(dolphin4, dolphinModel, 200.0f, 210.0f, false, true);
     airplane.object = SceneryObject();
     bool loaded = loadAirplane(airplane);
     airplane.x = 0.0f;

@@ -17,10 +17,11 @@ public:
     bool load(const char* path);
 };
 
-// A placed model: drawn at (x, y, z), turned by yaw radians about +y.
+// A placed model: drawn at (x, y, z), turned by yaw radians about +y. Objects
+// may share one handle: drawing never changes the model.
 class SceneryObject {
 public:
-    std::unique_ptr<ModelHandle> handle;
+    std::shared_ptr<ModelHandle> handle;
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float yaw = 0.0f;
 
@@ -49,8 +50,9 @@ extern Airplane airplane;
 bool loadDolphin(Dolphin& dolphin);
 bool loadAirplane(Airplane& plane);
 
-// Seeds the random generator, loads the five models and sets their starting
-// states. Returns the airplane's load result.
+// Seeds the random generator, loads the models (the dolphin file once, its
+// model shared by the four dolphins) and sets the five starting states.
+// Returns the airplane's load result.
 bool setUpScenery();
 
 // One tick of the airplane: climb past z 180, restart above y 50, advance.

@@ -264,35 +264,59 @@ bool putRlePixel(RgbImage& image, const DibLayout& dib, int64_t x, int64_t y, un
     return true;
 }
 
-bool runFits(const DibLayout& dib, const RleCursor& at, unsigned count) {
-    return at.y < dib.height && at.x + count <= dib.width;
+// The pixels of a run that lie inside its row: writers that pad each row to
+// a word (ImageMagick's RLE8) encode the padding as pixels past the row end,
+// which are dropped. A run above the top row is refused. The cursor never
+// passes the row end, so the room left is never negative.
+bool runStart(const DibLayout& dib, const RleCursor& at, unsigned count, unsigned* kept) {
+    if (at.y >= dib.height) return false;
+    int64_t room = dib.width - at.x;
+    *kept = count < room ? count : (unsigned)room;
+    return true;
 }
 
-// RLE8 and RLE4: (count, value) runs, and escapes 0/0 end of line, 0/1 end of
-// bitmap, 0/2 dx dy delta, 0/n absolute run of n indexes padded to a word.
-DibError decodeRle(const unsigned char* data, size_t size, const DibLayout& dib, RgbImage& image) {
-    if ((int64_t)dib.width * dib.height > dibRleMaxPixels) return DibError::outOfMemory;
-    if (!allocate(image, dib)) return DibError::outOfMemory;
+// The most pixels one byte of an RLE stream can paint: an encoded run paints
+// 255 pixels with two bytes.
+constexpr uint64_t rlePixelsPerByte = 128;
+
+// An RLE image may hold no more pixels than its stream could paint, so that a
+// small file can never claim a large image made of pixels it never names.
+bool rleSizeFits(const DibLayout& dib, size_t size) {
+    uint64_t pixels = (uint64_t)dib.width * (uint64_t)dib.height;
+    uint64_t stream = size - dib.pixelOffset;
+    return (pixels + rlePixelsPerByte - 1) / rlePixelsPerByte <= stream;
+}
+
+void fillWithColourZero(RgbImage& image, const DibLayout& dib) {
     for (size_t i = 0; i < image.pixels.size(); i += 3) {
         image.pixels[i] = dib.palette[0].r;
         image.pixels[i + 1] = dib.palette[0].g;
         image.pixels[i + 2] = dib.palette[0].b;
     }
+}
+
+// RLE8 and RLE4: (count, value) runs, and escapes 0/0 end of line, 0/1 end of
+// bitmap, 0/2 dx dy delta, 0/n absolute run of n indexes padded to a word.
+DibError decodeRle(const unsigned char* data, size_t size, const DibLayout& dib, RgbImage& image) {
+    if (!rleSizeFits(dib, size)) return DibError::conversion;
+    if (!allocate(image, dib)) return DibError::outOfMemory;
+    fillWithColourZero(image, dib);
     bool rle4 = dib.compression == biRle4;
     const unsigned char* p = data + dib.pixelOffset;
     const unsigned char* end = data + size;
     RleCursor at;
+    unsigned kept = 0;
     while (end - p >= 2) {
         unsigned count = p[0];
         unsigned value = p[1];
         p += 2;
         if (count > 0) {
-            if (!runFits(dib, at, count)) return DibError::conversion;
-            for (unsigned i = 0; i < count; ++i) {
+            if (!runStart(dib, at, count, &kept)) return DibError::conversion;
+            for (unsigned i = 0; i < kept; ++i) {
                 unsigned index = rle4 ? ((i & 1) ? value & 0x0F : value >> 4) : value;
                 if (!putRlePixel(image, dib, at.x + i, at.y, index)) return DibError::conversion;
             }
-            at.x += count;
+            at.x += kept;
         } else if (value == 0) {
             at.x = 0;
             if (++at.y > dib.height) return DibError::conversion;
@@ -307,12 +331,12 @@ DibError decodeRle(const unsigned char* data, size_t size, const DibLayout& dib,
         } else {
             size_t bytes = rle4 ? (value + 1) / 2 : value;
             size_t padded = (bytes + 1) & ~size_t(1);
-            if ((size_t)(end - p) < padded || !runFits(dib, at, value)) return DibError::conversion;
-            for (unsigned i = 0; i < value; ++i) {
+            if ((size_t)(end - p) < padded || !runStart(dib, at, value, &kept)) return DibError::conversion;
+            for (unsigned i = 0; i < kept; ++i) {
                 unsigned index = rle4 ? (p[i / 2] >> ((i & 1) ? 0 : 4)) & 0x0F : p[i];
                 if (!putRlePixel(image, dib, at.x + i, at.y, index)) return DibError::conversion;
             }
-            at.x += value;
+            at.x += kept;
             p += padded;
         }
     }

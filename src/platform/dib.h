@@ -24,20 +24,21 @@ struct RgbImage {
 //
 // Bounds: uncompressed data must be wholly inside the buffer before anything
 // is allocated, so the image is never more than 24 times the input's size.
-// An RLE image may hold at most dibRleMaxPixels pixels ("Out of memory."
-// beyond that). Pixels an RLE stream never writes take palette colour 0.
-// Runs, deltas and end-of-line codes must stay inside the image, a palette
-// index must exist in the colour table, and the stream must end with its
-// end-of-bitmap code.
+// An RLE image may hold no more pixels than its stream could paint, 128 per
+// byte (an encoded run paints 255 pixels with two bytes), so it is never more
+// than 384 times the input's size; a larger one is a conversion error.
+// Pixels an RLE stream never writes take palette colour 0. Pixels of a run
+// past the end of its row are dropped (ImageMagick encodes each row's padding
+// as pixels); runs above the top row, deltas and end-of-line codes must stay
+// inside the image, a kept pixel's palette index must exist in the colour
+// table, and the stream must end with its end-of-bitmap code.
 //
 // Messages on failure (standard error, one line each):
 //   "Failed to open DIB file <path>."  the file cannot be opened or read, or
 //                                      is empty (decodeDib only)
 //   "Unknown DIB file format."         header size neither 12 nor 40
-//   "Out of memory."                   the image cannot be allocated
+//   "Out of memory."                   the image or file cannot be allocated
 //   "Image file conversion error."     anything else that cannot be decoded
-constexpr long long dibRleMaxPixels = 4LL * 1024 * 1024;  // 2048 by 2048; the game uses 256 by 256
-
 std::optional<RgbImage> decodeDibMemory(const unsigned char* data, size_t size);
 std::optional<RgbImage> decodeDib(const char* path);
 

@@ -16,7 +16,6 @@ using Bytes = std::vector<uint8_t>;
 
 const char* const conversionError = "Image file conversion error.\n";
 const char* const unknownFormat = "Unknown DIB file format.\n";
-const char* const outOfMemory = "Out of memory.\n";
 
 // What a test bitmap holds; buildBmp lays it out as a writer would.
 struct BmpSpec {
@@ -122,6 +121,11 @@ struct DecodeCase {
     std::vector<uint32_t> expected;  // bottom row first
 };
 
+BmpSpec with(BmpSpec s, void (*change)(BmpSpec&)) {
+    change(s);
+    return s;
+}
+
 BmpSpec packed(BmpSpec s) {
     s.fileHeader = false;
     return s;
@@ -154,6 +158,32 @@ const BmpSpec rle4{40, true, 7, 3, 4, 2, 4, {Z, B, C, D}, {},
                     0x07, 0x21, 0x00, 0x01}};
 const std::vector<uint32_t> rle4Picture = {B, C, D, Z, B, C, D,  Z, Z, Z, D, D, D, Z,
                                            C, B, C, B, C, B, C};
+
+// ImageMagick's rows: runs past the row end (its word padding written as
+// pixels, here with indexes beyond the colour table) lose the part outside.
+BmpSpec rle8PastRowEnd = with(rle8, [](BmpSpec& s) {
+    s.width = 4;
+    s.height = 2;
+    s.pixels = {0x05, 0x01, 0x02, 0x09, 0x00, 0x00,
+                0x03, 0x02, 0x00, 0x05, 0x01, 0x09, 0x09, 0x09, 0x09, 0x00, 0x00, 0x01};
+});
+BmpSpec rle4PastRowEnd = with(rle4, [](BmpSpec& s) {
+    s.width = 3;
+    s.height = 2;
+    s.pixels = {0x04, 0x12, 0x00, 0x00, 0x00, 0x05, 0x23, 0x1F, 0xF0, 0x00, 0x00, 0x01};
+});
+// Every row closed by end of line, the last one too, before end of bitmap.
+BmpSpec rle8LastEndOfLine = with(rle8, [](BmpSpec& s) {
+    s.width = 2;
+    s.height = 2;
+    s.pixels = {0x02, 0x01, 0x00, 0x00, 0x02, 0x02, 0x00, 0x00, 0x00, 0x01};
+});
+// The largest picture a two-byte stream may claim: 128 pixels per byte.
+BmpSpec rle8AsLargeAsItsStream = with(rle8, [](BmpSpec& s) {
+    s.width = 16;
+    s.height = 16;
+    s.pixels = {0x00, 0x01};
+});
 
 std::vector<DecodeCase> decodeCases() {
     BmpSpec gap = bits24;
@@ -201,6 +231,10 @@ std::vector<DecodeCase> decodeCases() {
         {"Rle8", rle8, 6, 4, rle8Picture},
         {"Rle8PackedDib", packed(rle8), 6, 4, rle8Picture},
         {"Rle4", rle4, 7, 3, rle4Picture},
+        {"Rle8RunsPastTheRowEndAreCut", rle8PastRowEnd, 4, 2, {B, B, B, B, C, C, C, B}},
+        {"Rle4RunsPastTheRowEndAreCut", rle4PastRowEnd, 3, 2, {B, C, B, C, D, B}},
+        {"Rle8EndOfLineBeforeEndOfBitmap", rle8LastEndOfLine, 2, 2, {B, B, C, C}},
+        {"Rle8AsLargeAsItsStreamCanPaint", rle8AsLargeAsItsStream, 16, 16, std::vector<uint32_t>(256, Z)},
     };
 }
 
@@ -252,11 +286,6 @@ struct BadCase {
     Bytes file;
     const char* message;
 };
-
-BmpSpec with(BmpSpec s, void (*change)(BmpSpec&)) {
-    change(s);
-    return s;
-}
 
 // An RLE bitmap of the given size (palette Z, B, C, D) around a stream.
 Bytes rleFile(const BmpSpec& base, int width, int height, Bytes stream, uint32_t colorsUsed) {
@@ -326,8 +355,7 @@ std::vector<BadCase> badCases() {
         {"Rle8WithFourBits", buildBmp(with(rle8, [](BmpSpec& s) { s.bitCount = 4; })), conversionError},
         {"Rle4WithEightBits", buildBmp(with(rle4, [](BmpSpec& s) { s.bitCount = 8; })), conversionError},
         {"Rle8TopDown", buildBmp(with(rle8, [](BmpSpec& s) { s.height = -4; })), conversionError},
-        {"Rle8RunPastTheRowEnd", rle8File(4, 2, {0x05, 0x01, 0x00, 0x01}), conversionError},
-        {"Rle8AbsoluteRunPastTheRowEnd", rle8File(4, 2, {0x00, 0x05, 1, 1, 1, 1, 1, 0, 0x00, 0x01}),
+        {"Rle8AbsoluteRunPastTheRowEndAndTheData", rle8File(2, 1, {0x00, 0x06, 0x01, 0x02, 0x00, 0x01}),
          conversionError},
         {"Rle8DeltaPastTheRight", rle8File(4, 2, {0x00, 0x02, 0x05, 0x00, 0x00, 0x01}), conversionError},
         {"Rle8DeltaPastTheTop", rle8File(4, 2, {0x00, 0x02, 0x00, 0x09, 0x00, 0x01}), conversionError},
@@ -339,11 +367,12 @@ std::vector<BadCase> badCases() {
         {"Rle8IndexOutOfRange", rle8File(4, 1, {0x02, 0x05, 0x00, 0x01}, 2), conversionError},
         {"Rle8AbsoluteIndexOutOfRange", rle8File(4, 1, {0x00, 0x03, 0x00, 0x01, 0x02, 0x00, 0x00, 0x01}, 2),
          conversionError},
-        {"Rle8BeyondThePixelLimit", rle8File(8192, 8192, {0x00, 0x01}), outOfMemory},
-        {"Rle8JustBeyondThePixelLimit", rle8File(2048, 2049, {0x00, 0x01}), outOfMemory},
+        {"Rle8FarLargerThanItsStream", rle8File(8192, 8192, {0x00, 0x01}), conversionError},
+        {"Rle8OnePixelMoreThanItsStreamCanPaint", rle8File(257, 1, {0x00, 0x01}), conversionError},
+        {"Rle8LargestDimensions", rle8File(INT_MAX, INT_MAX, {0x00, 0x01}), conversionError},
         {"Rle4IndexOutOfRange", rle4File(4, 1, {0x02, 0x13, 0x00, 0x01}, 2), conversionError},
         {"Rle4AbsolutePadByteMissing", rle4File(8, 1, {0x00, 0x05, 0x12, 0x31, 0x20}), conversionError},
-        {"Rle4RunPastTheRowEnd", rle4File(3, 1, {0x04, 0x11, 0x00, 0x01}), conversionError},
+        {"Rle4RunAboveTheTopRow", rle4File(3, 1, {0x00, 0x00, 0x02, 0x11, 0x00, 0x01}), conversionError},
     };
 }
 
@@ -360,6 +389,23 @@ TEST_P(DibBadInput, GivesNoImageAndOneMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DibBadInput, testing::ValuesIn(badCases()), badCaseName);
+
+// An RLE picture is bounded by its stream, not by a fixed size: one larger
+// than 2048 by 2048 whose runs paint every pixel loads.
+TEST(DibRle, LargePictureItsStreamPaintsLoads) {
+    const int side = 2049;
+    Bytes stream;
+    for (int row = 0; row < side; ++row) {
+        for (int left = side; left > 0; left -= 255)
+            stream.insert(stream.end(), {uint8_t(left < 255 ? left : 255), 1});
+        stream.insert(stream.end(), {0x00, 0x00});
+    }
+    stream.insert(stream.end(), {0x00, 0x01});
+    std::optional<RgbImage> image;
+    EXPECT_EQ(decodeCapturing(rle8File(side, side, stream), image), "");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels, rgb(std::vector<uint32_t>(size_t(side) * side, B)));
+}
 
 TEST(DibMemory, NullBufferIsRefused) {
     testing::internal::CaptureStderr();
@@ -421,6 +467,21 @@ TEST_F(DibFiles, DecodeDibNamesAFileItCannotRead) {
         EXPECT_FALSE(decodeDib(path.c_str()));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to open DIB file " + path + ".\n");
     }
+}
+
+// The fuzzer starts from these; each must reach the end of a successful
+// decoding, or the fuzzer would begin from a refusal.
+TEST(DibFuzzSeeds, EverySeedDecodes) {
+    std::filesystem::path seeds = std::filesystem::path(VILAROTA_SOURCE_DIR) / "fuzz/seeds/dib";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        testing::internal::CaptureStderr();
+        std::optional<RgbImage> image = decodeDib(entry.path().c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << entry.path();
+        EXPECT_TRUE(image) << entry.path();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
 }
 
 // The game's own textures, once the asset generator has written them.

@@ -74,11 +74,29 @@ INSTANTIATE_TEST_SUITE_P(
         FaceCase{"LastLineWithoutBreakLosesLastCharacter", std::string(square) + "f 1 2 3\ng wing",
                  "1/0/0 2/0/0 3/0/0", "[ win]0:|[default]0:0"},
         FaceCase{"WindowsLineEndKeepsCarriageReturn", std::string(square) + "g wing\r\nf 1 2 3\n",
-                 "1/0/0 2/0/0 3/0/0", "[ wing\r]0:0|[default]0:"}),
+                 "1/0/0 2/0/0 3/0/0", "[ wing\r]0:0|[default]0:"},
+        // Indices name entries of the whole file, read yet or not; relative
+        // ones count back from what has been read.
+        FaceCase{"VertexDefinedLaterInFile", "v 0 0 0\nv 1 0 0\nf 1 2 3\nv 1 1 0\nf -1 -2 -3\n",
+                 "1/0/0 2/0/0 3/0/0;3/0/0 2/0/0 1/0/0", "[default]0:0,1"},
+        FaceCase{"FacesBeforeAllVertices", "f 3 2 1 4\nf 1//2 2//1 3//2\n" + std::string(square) + normals3,
+                 "3/0/0 2/0/0 1/0/0;3/0/0 1/0/0 4/0/0;1/0/2 2/0/1 3/0/2", "[default]0:0,1,2"},
+        FaceCase{"TextureDefinedLaterInFile", std::string(square) + "f 1/3 2/2 3/1\n" + texcoords3,
+                 "1/3/0 2/2/0 3/1/0", "[default]0:0"},
+        // A bad normal or texture index becomes 0 ("not given"); the face stays.
+        FaceCase{"NormalWithoutNormals", std::string(square) + "f 1//1 2//1 3//1\n", "1/0/0 2/0/0 3/0/0",
+                 "[default]0:0"},
+        FaceCase{"NormalBeyondFile", std::string(square) + normals3 + "f 1//4 2//3 3//0 4//-9\n",
+                 "1/0/0 2/0/3 3/0/0;1/0/0 3/0/0 4/0/0", "[default]0:0,1"},
+        FaceCase{"TextureBeyondFile", std::string(square) + "vt 0 0\nf 1/1 2/2 3/1\n", "1/1/0 2/0/0 3/1/0",
+                 "[default]0:0"},
+        FaceCase{"BadTextureAndNormalKeepVertices",
+                 std::string(square) + texcoords3 + normals3 + "f 1/7/1 2/-4/9 3/3/-4\n", "1/0/1 2/0/0 3/3/0",
+                 "[default]0:0"}),
     [](const testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.name); });
 
-// Faces with an index that addresses nothing read so far are dropped with a
-// warning naming the file; the rest of the model is kept.
+// Faces with a vertex index that addresses no vertex of the file are dropped
+// with a warning naming the file; the rest of the model is kept.
 struct BadFaceCase {
     const char* name;
     std::string obj;
@@ -95,7 +113,7 @@ TEST_P(ObjReaderBadFaces, DropsFaceAndWarns) {
     auto model = readCapturing(file, &printed);
     ASSERT_TRUE(model);
     EXPECT_EQ(describeTriangles(*model), GetParam().triangles);
-    std::string warning = "mdlFillPass(): dropped a face with an index out of range in \"" + file + "\".\n";
+    std::string warning = "mdlFillPass(): dropped a face with a vertex index out of range in \"" + file + "\".\n";
     std::string expected;
     for (int i = 0; i < GetParam().dropped; ++i) expected += warning;
     EXPECT_EQ(printed, expected);
@@ -108,12 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
     BadInput, ObjReaderBadFaces,
     testing::Values(
         BadFaceCase{"IndexZero", std::string(square) + "f 0 1 2\nf 1 2 3\n", "1/0/0 2/0/0 3/0/0", 1},
-        BadFaceCase{"IndexBeyondRead", "v 0 0 0\nv 1 0 0\nf 1 2 3\nv 1 1 0\nf 1 2 3\n", "1/0/0 2/0/0 3/0/0", 1},
+        BadFaceCase{"IndexBeyondFile", "v 0 0 0\nv 1 0 0\nf 1 2 4\nv 1 1 0\nf 1 2 3\n", "1/0/0 2/0/0 3/0/0", 1},
         BadFaceCase{"LaterVertexOutOfRange", std::string(square) + "f 1 2 3 4 99\n", "", 1},
         BadFaceCase{"RelativeBeforeFirst", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf -4 -2 -1\n", "", 1},
         BadFaceCase{"HugeIndex", std::string(square) + "f 1 2 99999999999\n", "", 1},
-        BadFaceCase{"NormalWithoutNormals", std::string(square) + "f 1//1 2//1 3//1\n", "", 1},
-        BadFaceCase{"TextureBeyondRead", std::string(square) + "vt 0 0\nf 1/1 2/2 3/1\n", "", 1},
+        BadFaceCase{"RelativeCountsOnlyWhatWasRead", "v 0 0 0\nv 1 0 0\nf -1 -2 -3\nv 1 1 0\n", "", 1},
+        BadFaceCase{"BadNormalDoesNotSaveBadVertex", std::string(square) + normals3 + "f 1//1 2//2 6//3\n", "",
+                    1},
         BadFaceCase{"FaceWithoutNumbers", std::string(square) + "f\n", "", 1},
         BadFaceCase{"FaceAtEndOfFile", std::string(square) + "f", "", 1},
         BadFaceCase{"GarbageVertex", std::string(square) + "f a b c\nf 1 2 3\n", "1/0/0 2/0/0 3/0/0", 1},
@@ -405,6 +424,23 @@ TEST(ObjReaderFailures, OneHugeFaceIsReadWhole) {
     auto model = mdlParseOBJ("huge.obj", text.data(), text.size(), mdlLoadFile, &failure);
     ASSERT_TRUE(model);
     EXPECT_EQ(model->triangleCount, 200000u - 2);
+}
+
+// A fan of two bytes per triangle would otherwise turn a file far below the
+// size cap into gigabytes of triangles.
+TEST(ObjReaderFailures, TrianglesBeyondTheCapAreRefused) {
+    std::string text = "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1";
+    text.reserve(text.size() + 2 * (size_t(mdlMaxTriangles) + 3));
+    for (uint32_t i = 0; i < mdlMaxTriangles + 1; ++i) text += i % 2 ? " 2" : " 3";
+    MdlReadFailure failure;
+    auto atCap = mdlParseOBJ("fan.obj", text.data(), text.size(), mdlLoadFile, &failure);
+    ASSERT_TRUE(atCap);
+    EXPECT_EQ(atCap->triangleCount, mdlMaxTriangles);
+    atCap.reset();
+    text += "\nf 1 2 3\n";
+    EXPECT_EQ(mdlParseOBJ("fan.obj", text.data(), text.size(), mdlLoadFile, &failure), nullptr);
+    EXPECT_EQ(failure.message, "mdlReadOBJ() failed: data file \"fan.obj\" is too large.\n");
+    EXPECT_FALSE(failure.endsProgram);
 }
 
 }  // namespace

@@ -154,13 +154,40 @@ TEST(ScenerySetUp, LoadsFiveModelsAndStartingStates) {
         EXPECT_EQ(m.normalCount, 3u);
         EXPECT_EQ(m.materialCount, 2u);
     }
-    EXPECT_NE(dolphin1.object.handle->model.get(), dolphin2.object.handle->model.get());
+    for (Dolphin* d : {&dolphin2, &dolphin3, &dolphin4})
+        EXPECT_EQ(d->object.handle, dolphin1.object.handle) << "one dolphin model, shared";
     EXPECT_EQ(airplane.x, 0.0f);
     EXPECT_EQ(airplane.y, 7.5f);
     EXPECT_EQ(airplane.z, -400.0f);
     EXPECT_EQ(airplane.speed, 0.015f);
     ASSERT_TRUE(airplane.object.handle && airplane.object.handle->model);
     EXPECT_EQ(airplane.object.handle->model->facetNormalCount, 1u);
+}
+
+// A dolphin file the reader refuses is read once: one message, and all four
+// dolphins share the empty handle and draw nothing.
+TEST(ScenerySetUp, RefusedDolphinFileIsReadOnce) {
+    ObjScratchDir dir;
+    std::string fan = "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1";
+    for (uint32_t i = 0; i < mdlMaxTriangles + 2; ++i) fan += " 2";
+    dir.write("ArquivosJogo/dolphins.obj", fan);
+    dir.write("ArquivosJogo/F15.obj", "v 0 0 0\nv 0 0 -8\nv 1 0 -4\nf 1 2 3\n");
+    char previous[4096];
+    ASSERT_TRUE(getcwd(previous, sizeof previous));
+    ASSERT_EQ(chdir(dir.path("").c_str()), 0);
+    testing::internal::CaptureStdout();
+    bool loaded = setUpScenery();
+    std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chdir(previous), 0);
+
+    EXPECT_TRUE(loaded) << "the airplane's load";
+    EXPECT_EQ(printed,
+              "mdlReadOBJ() failed: data file \"ArquivosJogo/dolphins.obj\" is too large.\nProblem loading model!");
+    for (Dolphin* d : {&dolphin1, &dolphin2, &dolphin3, &dolphin4}) {
+        ASSERT_TRUE(d->object.handle);
+        EXPECT_EQ(d->object.handle, dolphin1.object.handle);
+        EXPECT_FALSE(d->object.handle->model);
+    }
 }
 
 TEST(SceneryObjects, MoveAndTurn) {

@@ -177,7 +177,7 @@ TEST(ObjDrawScenery, DrawsAndAdvancesDolphins) {
     Dolphin* dolphins[] = {&dolphin1, &dolphin2, &dolphin3, &dolphin4};
     for (Dolphin* d : dolphins) {
         d->object = SceneryObject();
-        d->object.handle = std::make_unique<ModelHandle>();
+        d->object.handle = std::make_shared<ModelHandle>();
         d->object.handle->model = loadFixture(true, true);
         d->x = 0;
         d->y = -1;
@@ -207,6 +207,54 @@ TEST(ObjDrawScenery, DrawsAndAdvancesDolphins) {
     EXPECT_EQ(dolphin4.y, float(-2.0f - 0.01));
     EXPECT_EQ(dolphin4.object.y, -2.0f);
     for (Dolphin* d : dolphins) d->object = SceneryObject();
+}
+
+// The four dolphins draw one shared model: the picture is the one four
+// models read from the same file give, turned dolphins included.
+std::vector<unsigned char> dolphinPicture(bool shared) {
+    Dolphin* dolphins[] = {&dolphin1, &dolphin2, &dolphin3, &dolphin4};
+    std::shared_ptr<ModelHandle> one;
+    for (int i = 0; i < 4; ++i) {
+        Dolphin* d = dolphins[i];
+        d->object = SceneryObject();
+        if (!shared || !one) {
+            d->object.handle = std::make_shared<ModelHandle>();
+            d->object.handle->model = loadFixture(true, true);
+            one = d->object.handle;
+        }
+        d->object.handle = one;
+        if (i % 2) d->object.turnBy(3.141592f);
+        d->x = float(2 * i - 3);
+        d->y = -0.5f;
+        d->z = 0;
+        d->rising = 1;
+    }
+    airplane.object = SceneryObject();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-5, 5, -3, 3, -10, 10);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    drawScenery();
+    glDisable(GL_LIGHTING);
+    glPopMatrix();
+    std::vector<unsigned char> pixels(800 * 600 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    for (Dolphin* d : dolphins) d->object = SceneryObject();
+    return pixels;
+}
+
+TEST(ObjDrawScenery, SharedDolphinModelDrawsTheSamePicture) {
+    std::vector<unsigned char> own = dolphinPicture(false), shared = dolphinPicture(true);
+    size_t lit = 0;
+    for (unsigned char c : shared) lit += c != 0;
+    EXPECT_GT(lit, 1000u) << "the dolphins are in the picture";
+    EXPECT_TRUE(own == shared);
 }
 
 }  // namespace
