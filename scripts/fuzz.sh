@@ -8,7 +8,7 @@ BUILD="$ROOT/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DVILAROTA_FUZZ=ON -DVILAROTA_TESTS=OFF \
   -DVILAROTA_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$BUILD.configure.log" 2>&1 \
   || { cat "$BUILD.configure.log"; exit 1; }
-cmake --build "$BUILD" -j"$(nproc)" --target dib_fuzz obj_fuzz obj_file_fuzz save_fuzz
+cmake --build "$BUILD" -j"$(nproc)" --target dib_fuzz obj_fuzz obj_file_fuzz save_fuzz demo_fuzz
 
 # The fuzzers write their scratch files in here (tmpfs when there is one); it
 # goes even when a fuzzer dies without cleaning up after itself.
@@ -19,7 +19,7 @@ trap 'rm -rf "$VILAROTA_FUZZ_TMP"' EXIT
 
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-for target in dib obj obj_file save; do
+for target in dib obj obj_file save demo; do
   corpus="$BUILD/corpus-$target"
   mkdir -p "$corpus"
   cp -n "$ROOT/fuzz/seeds/$target/"* "$corpus/"

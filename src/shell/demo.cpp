@@ -206,6 +206,18 @@ void finishRecording() {
 
 // ---------------------------------------------------------------- replaying
 
+namespace {
+
+void dropReplay() {
+    closeDemo(replay->events);
+    closeDemo(replay->readings);
+    delete replay;
+    replay = nullptr;
+    setCalendarSource(nullptr);
+}
+
+}  // namespace
+
 bool startReplay(const char* path, std::string& error) {
     replay = new Replay();
     const std::string start = replay->scratch.file("start.pxo");
@@ -215,15 +227,16 @@ bool startReplay(const char* path, std::string& error) {
     if (saveOut) ok = std::fclose(saveOut) == 0 && ok;
     bool ignored;
     ok = ok && openDemo(replay->readings, path, nullptr, ignored);
-    if (!ok) {
-        error = !replay->events.error.empty() ? replay->events.error : std::string(path) + ": could not be read";
-        return false;
+    if (ok) {
+        resetTicksRun();
+        setCalendarSource(replayedCalendar);
+        loadGameFrom(newGame ? replay->scratch.file("none.pxo").c_str() : start.c_str());
     }
-    resetTicksRun();
-    setCalendarSource(replayedCalendar);
-    loadGameFrom(newGame ? replay->scratch.file("none.pxo").c_str() : start.c_str());
-    if (!replay->error.empty()) {
-        error = replay->error;
+    if (!ok || !replay->error.empty()) {
+        error = !replay->error.empty()          ? replay->error
+                : !replay->events.error.empty() ? replay->events.error
+                                                : std::string(path) + ": could not be read";
+        dropReplay();
         return false;
     }
     return true;
@@ -280,11 +293,7 @@ int finishReplay(const char* saveOut, std::string& message) {
         }
     }
     if (saveOut && !saveGameTo(saveOut)) status = 1;
-    closeDemo(replay->events);
-    closeDemo(replay->readings);
-    delete replay;
-    replay = nullptr;
-    setCalendarSource(nullptr);
+    dropReplay();
     return status;
 }
 

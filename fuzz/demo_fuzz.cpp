@@ -1,0 +1,42 @@
+// Replays arbitrary bytes as a demo file, for at most 20,000 ticks: the
+// reader must refuse what is not a demo with a message, and a replay of what
+// it takes must keep the counters equal to their collections.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "scratch_dir.h"
+#include "shell/demo.h"
+#include "shell/game_loop.h"
+#include "world/city.h"
+#include "world/game_state.h"
+
+namespace {
+
+bool countersMatch() {
+    return game.residenceCount == static_cast<int>(residences.size()) &&
+           game.commerceCount == static_cast<int>(commerces.size()) &&
+           game.industryCount == static_cast<int>(industries.size()) &&
+           game.roadCount == static_cast<int>(roads.size()) &&
+           game.treeCount == static_cast<int>(trees.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string input = fuzzScratchPath("in.demo");
+    if (std::FILE* f = std::fopen(input.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    resetGame();
+    std::string message;
+    if (startReplay(input.c_str(), message)) {
+        ReplayStep step;
+        while ((step = replayStep(20000)) == ReplayStep::frame) frameSideEffects();
+        finishReplay(nullptr, message);
+    }
+    if (message.empty() || !countersMatch()) std::abort();
+    return 0;
+}
