@@ -79,7 +79,7 @@ int runGame(int argc, char** argv) {
     loadTextures();
     playSound("ArquivosJogo\\mus.wav", true);
     printHelp();
-    loadGame();
+    if (loadGame() == LoadOutcome::refused) return 1;  // the save is left as it is
     setUpScenery();
     gameTimer(0);
     glutMainLoop();
