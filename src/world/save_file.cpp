@@ -417,10 +417,8 @@ LoadResult openAndRead(const char* path, const PathTarget& target) {
 LoadResult loadGameFrom(const char* path) {
     damagedSave = DamagedSave();
     PathTarget target = resolvePathTarget(path);
-    if (target.problem.empty()) {
-        removeStaleTemp(target.path + ".tmp");
-        removeStaleTemp(target.path + ".bak.tmp");
-    }
+    removeStaleTemp(target.path + ".tmp");
+    removeStaleTemp(target.path + ".bak.tmp");
     LoadResult r = openAndRead(path, target);
     placeCameraBehindCar();
     return r;

@@ -341,9 +341,12 @@ TEST_F(SavePaths, ADamagedSaveBehindALinkIsKeptBesideItsTarget) {
 // ---------------------------------------------------------------- a killed save
 
 TEST_F(SavePaths, AStaleTemporaryFileIsRemovedAtStartUp) {
-    for (bool withSave : {false, true}) {
-        SCOPED_TRACE(withSave);
-        if (withSave) writeFile(path, header("0\n0\n0\n0\n0\n"));
+    enum class Save { none, file, fifo };
+    for (Save save : {Save::none, Save::file, Save::fifo}) {
+        SCOPED_TRACE(static_cast<int>(save));
+        std::remove(path.c_str());
+        if (save == Save::file) writeFile(path, header("0\n0\n0\n0\n0\n"));
+        if (save == Save::fifo) makeFifo(path);
         writeFile(path + ".tmp", std::string(100000, '1'));
         loadGameFrom(path.c_str());
         EXPECT_FALSE(exists(path + ".tmp"));
