@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <new>
 #include <string>
@@ -165,6 +166,9 @@ namespace {
 // goes on.
 class NumberReader {
 public:
+    // The C locale's white space, which is all a save holds between numbers.
+    static bool isBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
     explicit NumberReader(std::FILE* f) : file(f) {}
 
     bool stopped() const { return failed; }  // the numbers ended, or text stopped them
@@ -233,8 +237,8 @@ private:
         int c;
         do {
             c = getc_unlocked(file);
-        } while (c != EOF && std::isspace(c));
-        while (c != EOF && !std::isspace(c)) {
+        } while (isBlank(c));
+        while (c != EOF && !isBlank(c)) {
             if (word.size() == maxWord) {
                 stuck = true;
                 word.clear();
@@ -260,7 +264,17 @@ struct RecordSlots {
     int built = 0;
 };
 
-Building readBuilding(NumberReader& in, RecordSlots& s) {
+// The growth periods of a loaded building, drawn as the game always did: the
+// generator reseeded from the clock before every building. All buildings read
+// within one second get the same two draws, so they are drawn afresh only when
+// the second changes; the generator ends where reseeding every time leaves it.
+struct GrowthDraws {
+    std::time_t second = -1;
+    int buildDays = 0;
+    int growDays = 0;
+};
+
+Building readBuilding(NumberReader& in, RecordSlots& s, GrowthDraws& draws) {
     for (int i = 0; i < 4; ++i) in.readFloat(s.value[i]);
     in.readInt(s.built);
     for (int i = 5; i < 8; ++i) in.readFloat(s.value[i]);
@@ -273,9 +287,15 @@ Building readBuilding(NumberReader& in, RecordSlots& s) {
     b.nearestResidence = s.value[5];
     b.nearestCommerce = s.value[6];
     b.nearestIndustry = s.value[7];
-    seedFromClock();
-    b.buildDays = std::rand() % 10 + 5;
-    b.growDays = std::rand() % 30 + 5;
+    std::time_t now = calendarSeconds();
+    if (now != draws.second) {
+        draws.second = now;
+        std::srand(static_cast<unsigned>(now));
+        draws.buildDays = std::rand() % 10 + 5;
+        draws.growDays = std::rand() % 30 + 5;
+    }
+    b.buildDays = draws.buildDays;
+    b.growDays = draws.growDays;
     b.dayCount = 0;
     return b;
 }
@@ -322,7 +342,8 @@ void readHeader(NumberReader& in) {
 // of the first kind beyond the cap, or nullptr.
 const char* readCity(NumberReader& in) {
     RecordSlots slots;
-    auto building = [&] { return readBuilding(in, slots); };
+    GrowthDraws draws;
+    auto building = [&] { return readBuilding(in, slots, draws); };
     if (!readRecords(in, game.residenceCount, residences, building)) return "residences";
     if (!readRecords(in, game.commerceCount, commerces, building)) return "commerces";
     if (!readRecords(in, game.industryCount, industries, building)) return "industries";
