@@ -1,6 +1,5 @@
 #include "world/save_file.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
