@@ -1,4 +1,5 @@
-// Whole-tick cost by city size, and saving and loading a large city.
+// Whole-tick cost by city size, and saving and loading a large city and
+// large save files.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -76,5 +77,36 @@ void BM_LoadCity(benchmark::State& state) {
     resetGame();
 }
 BENCHMARK(BM_LoadCity)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A save of about `megabytes` MB written straight to disk, a fifth of it for
+// each kind, with the varied six-decimal numbers a real city has.
+void writeSaveOfSize(const std::string& path, long megabytes) {
+    const long share = megabytes * 1000000 / 5;
+    const long buildings = share / 84, tiles = share / 44, trees = share / 33;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::fprintf(f, "0.5\n0\n-12\n90\n100000000\n0\n%ld\n%ld\n%ld\n%ld\n%ld\n", buildings, buildings, buildings, tiles, trees);
+    std::fprintf(f, "0\n0.4\n0\n0\n0.3\n0\n1\n1\n2012\n");
+    for (long i = 0; i < 3 * buildings; ++i)
+        std::fprintf(f, "%f\n0.000000\n%f\n%f\n1\n%f\n%f\n%f\n", -195 + (i * 7) % 390 + 0.25, -195 + (i / 390 * 3) % 390 + 0.5,
+                     2.0 + 2 * (i % 4), 12.5 + i % 100, 1000.0, 31.75 + i % 50);
+    for (long i = 0; i < tiles; ++i)
+        std::fprintf(f, "%f\n-0.900000\n%f\n%f\n", i % 400 - 199.5, i / 400 % 400 - 199.25, (i % 720) - 359.5);
+    for (long i = 0; i < trees; ++i) std::fprintf(f, "%f\n0.000000\n%f\n", i % 397 - 198.5, i / 397 % 397 - 198.75);
+    std::fclose(f);
+}
+
+// Loading saves of 10 and 100 MB; run under /usr/bin/time -v for the peak memory.
+void BM_LoadSaveOfSize(benchmark::State& state) {
+    std::string path = scratchFile();
+    writeSaveOfSize(path, state.range(0));
+    for (auto _ : state) {
+        resetGame();
+        if (loadGameFrom(path.c_str()).outcome != LoadOutcome::loaded) state.SkipWithError("not loaded");
+    }
+    state.counters["records"] = static_cast<double>(residences.size() + commerces.size() + industries.size() + roads.size() + trees.size());
+    std::remove(path.c_str());
+    resetGame();
+}
+BENCHMARK(BM_LoadSaveOfSize)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,25 @@
-// Asset paths are written the way the game names them ("ArquivosJogo\mus.wav");
-// this turns the backslash separators into the platform's own.
+// Paths: asset paths are written the way the game names them
+// ("ArquivosJogo\mus.wav") and turned into the platform's own here; and where a
+// path leads once its symbolic links are followed, for writers that must not
+// replace a link or write into a pipe or a device.
 #pragma once
 #include <string>
+#include <sys/stat.h>
 
 std::string platformPath(const char* gamePath);
+
+// The end of a path's chain of symbolic links.
+struct PathTarget {
+    std::string path;     // the last name in the chain: the file a write replaces or creates
+    bool exists = false;  // a regular file is there now; `info` describes it
+    struct stat info {};
+    std::string problem;  // set when nothing may be written there, saying why
+};
+
+// Follows the symbolic links of `path` (relative targets against the link's
+// folder, at most 40 links). The end must be a regular file or a name that
+// does not exist yet; anything else sets `problem`.
+PathTarget resolvePathTarget(const std::string& path);
+
+// "a FIFO (named pipe)", "a directory", ... for a file that is not regular.
+const char* fileKindName(mode_t mode);

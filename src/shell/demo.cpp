@@ -230,7 +230,8 @@ bool startReplay(const char* path, std::string& error) {
     if (ok) {
         resetTicksRun();
         setCalendarSource(replayedCalendar);
-        loadGameFrom(newGame ? replay->scratch.file("none.pxo").c_str() : start.c_str());
+        const LoadResult loaded = loadGameFrom(newGame ? replay->scratch.file("none.pxo").c_str() : start.c_str());
+        if (loaded.outcome == LoadOutcome::refused) failReplay(std::string(path) + ": its starting save is refused: " + loaded.message);
     }
     if (!ok || !replay->error.empty()) {
         error = !replay->error.empty()          ? replay->error

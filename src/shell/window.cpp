@@ -217,6 +217,22 @@ void endOfGame() {
     autosaveIfChanged();
 }
 
+// The save, or with --continue the autosave; says in one line when a newer
+// autosave than the save is waiting.
+LoadOutcome loadStartingGame() {
+    if (!commandLine.continueAutosave) {
+        announceNewerAutosave();
+        return loadGame();
+    }
+    if (access(autosaveFileName, F_OK) != 0) {
+        std::printf("\nVilarota: there is no %s to continue from; starting from the save\n", autosaveFileName);
+        return loadGame();
+    }
+    const LoadResult result = loadGameFrom(autosaveFileName);
+    if (!result.message.empty()) std::printf("\n%s\n", result.message.c_str());
+    return result.outcome;
+}
+
 int play() {
     const bool recording = commandLine.mode == RunMode::record;
     const char* startSave = commandLine.continueAutosave ? autosaveFileName : saveFileName;
@@ -231,15 +247,7 @@ int play() {
     loadTextures();
     playSound("ArquivosJogo\\mus.wav", true);
     printHelp();
-    if (commandLine.continueAutosave && access(autosaveFileName, F_OK) == 0) {
-        loadGameFrom(autosaveFileName);
-    } else {
-        if (commandLine.continueAutosave) {
-            std::printf("\nVilarota: there is no %s to continue from; starting from the save\n", autosaveFileName);
-        }
-        announceNewerAutosave();
-        loadGame();
-    }
+    if (loadStartingGame() == LoadOutcome::refused) return 1;  // the file is left as it is
     noteStartState();
     recordSceneryReadings(true);
     setUpScenery();

@@ -1,19 +1,49 @@
 #include "world/save_file.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <new>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/file_path.h"
 #include "world/city.h"
 #include "world/game_state.h"
 
 const char* const saveFileName = "Jogo_Salvo.pxo";
+
+namespace {
+
+// The damaged save loaded last, kept as `.bak` before the first save replaces
+// it. Known by its resolved path and its inode, so a save to another file or a
+// file put there since is not backed up.
+struct DamagedSave {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+DamagedSave damagedSave;
+
+bool isDamagedSave(const PathTarget& t) {
+    return !damagedSave.path.empty() && t.exists && t.path == damagedSave.path &&
+           t.info.st_dev == damagedSave.device && t.info.st_ino == damagedSave.inode;
+}
+
+// A temporary file left by a save that was killed; links and regular files
+// only, never a folder or anything else put there.
+void removeStaleTemp(const std::string& temp) {
+    struct stat s;
+    if (lstat(temp.c_str(), &s) == 0 && (S_ISREG(s.st_mode) || S_ISLNK(s.st_mode))) unlink(temp.c_str());
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- writing
 
@@ -25,7 +55,7 @@ void writeBuilding(std::FILE* f, const Building& b) {
     std::fprintf(f, "%f\n%f\n%f\n", b.nearestResidence, b.nearestCommerce, b.nearestIndustry);
 }
 
-void writeGame(std::FILE* f) {
+bool writeGame(std::FILE* f) {
     const CarState& car = game.car;
     std::fprintf(f, "%f\n%f\n%f\n%f\n", car.x, car.y, car.z, car.heading);
     std::fprintf(f, "%lf\n%lf\n", game.money, game.population);
@@ -39,36 +69,88 @@ void writeGame(std::FILE* f) {
     for (const Building& b : industries) writeBuilding(f, b);
     for (const RoadTile& r : roads) std::fprintf(f, "%f\n%f\n%f\n%f\n", r.x, r.y, r.z, r.heading);
     for (const Tree& t : trees) std::fprintf(f, "%f\n%f\n%f\n", t.x, t.y, t.z);
+    return true;
+}
+
+// Copies the file at `from` (already known to be regular) into `to`.
+bool copyInto(const std::string& from, std::FILE* to) {
+    int fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::FILE* in = fd >= 0 ? fdopen(fd, "r") : nullptr;
+    if (!in) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, to);
+    bool ok = !std::ferror(in);
+    std::fclose(in);
+    return ok;
+}
+
+// Writes a new file at `target` through a temporary file beside it, renamed
+// over the target only once it is complete and on disk, so a failed or
+// interrupted write never destroys the old file. The new file keeps the old
+// one's permission bits. Sets errno and returns false on failure.
+template <typename Write>
+bool replaceFile(const PathTarget& target, Write write) {
+    std::string temp = target.path + ".tmp";
+    removeStaleTemp(temp);
+    mode_t mode = target.exists ? (target.info.st_mode & 0777) : 0666;
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    std::FILE* f = (!target.exists || fchmod(fd, mode) == 0) ? fdopen(fd, "w") : nullptr;
+    if (!f) {
+        int error = errno;
+        close(fd);
+        unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    bool ok = write(f) && std::fflush(f) == 0 && !std::ferror(f) && fsync(fd) == 0;
+    int error = ok ? 0 : (errno ? errno : EIO);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temp.c_str(), target.path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) unlink(temp.c_str());
+    errno = error;
+    return ok;
+}
+
+bool saveFailed(const char* path, const std::string& why) {
+    std::fprintf(stderr, "Vilarota: could not save the game to %s: %s\n", path, why.c_str());
+    std::fflush(stderr);
+    return false;
 }
 
 }  // namespace
 
-// The new save goes to a temporary file beside the old one and replaces it
-// only once it is complete and on disk, so a failed or interrupted save never
-// destroys the previous city.
 bool saveGameTo(const char* path) {
-    std::string temp = std::string(path) + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "w");
-    if (!f) {
-        std::fprintf(stderr, "Vilarota: could not save the game to %s: %s\n", path, std::strerror(errno));
-        return false;
+    PathTarget target = resolvePathTarget(path);
+    if (!target.problem.empty()) return saveFailed(path, target.problem);
+    if (isDamagedSave(target)) {
+        PathTarget backup = resolvePathTarget(target.path + ".bak");
+        if (!backup.problem.empty()) return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + backup.problem);
+        if (!replaceFile(backup, [&](std::FILE* f) { return copyInto(target.path, f); }))
+            return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + std::strerror(errno));
     }
-    writeGame(f);
-    bool ok = std::fflush(f) == 0 && !std::ferror(f) && fsync(fileno(f)) == 0;
-    int savedErrno = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), path) != 0) {
-        savedErrno = errno;
-        ok = false;
-    }
-    if (!ok) {
-        std::remove(temp.c_str());
-        std::fprintf(stderr, "Vilarota: could not save the game to %s: %s\n", path, std::strerror(savedErrno));
-    }
-    return ok;
+    errno = 0;
+    if (!replaceFile(target, writeGame)) return saveFailed(path, std::strerror(errno));
+    if (target.path == damagedSave.path) damagedSave = DamagedSave();
+    return true;
 }
 
-void saveGame() { saveGameTo(saveFileName); }
+void saveGame() {
+    if (saveGameTo(saveFileName)) {
+        std::printf("Jogo salvo em %s\n", saveFileName);
+        std::fflush(stdout);
+    }
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -77,14 +159,20 @@ namespace {
 // Reads numbers the way fscanf does: white space is skipped, the longest
 // number at the front of the next word is taken and the rest of the word is
 // left for the next read; a word that does not start with a number stops the
-// stream for good. Values that are not finite, or integers out of range, are
-// consumed but count as unreadable: the target keeps its value and reading
-// goes on. Only a stopped stream or the end of the file counts as failed.
+// stream for good, and so does a word longer than any number the game writes
+// (the rest of it is never read). Values that are not finite, or integers out
+// of range, are consumed but refused: the target keeps its value and reading
+// goes on.
 class NumberReader {
 public:
+    // The C locale's white space, which is all a save holds between numbers.
+    static bool isBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
     explicit NumberReader(std::FILE* f) : file(f) {}
 
-    bool failedOnce() const { return failed; }
+    bool stopped() const { return failed; }  // the numbers ended, or text stopped them
+    bool refusedAny() const { return refused; }
+    void refuse() { refused = true; }
 
     bool readFloat(float& out) {
         return read([&](const char* s, char** end) {
@@ -112,6 +200,14 @@ public:
         });
     }
 
+    // Whether a number follows, without taking it.
+    bool numberFollows() {
+        if (stuck || !nextWord()) return false;
+        char* end = nullptr;
+        std::strtod(word.c_str(), &end);
+        return end != word.c_str();
+    }
+
 private:
     static constexpr std::size_t maxWord = 512;
 
@@ -129,28 +225,35 @@ private:
             failed = true;
         } else {
             word.erase(0, used);
+            if (!ok) refused = true;
         }
         return ok;
     }
 
+    // False at the end of the file and on an overlong word.
     bool nextWord() {
         if (!word.empty()) return true;
         int c;
         do {
-            c = std::getc(file);
-        } while (c != EOF && std::isspace(static_cast<unsigned char>(c)));
-        if (c == EOF) return false;
-        while (c != EOF && !std::isspace(static_cast<unsigned char>(c))) {
-            if (word.size() < maxWord) word.push_back(static_cast<char>(c));
-            c = std::getc(file);
+            c = getc_unlocked(file);
+        } while (isBlank(c));
+        while (c != EOF && !isBlank(c)) {
+            if (word.size() == maxWord) {
+                stuck = true;
+                word.clear();
+                return false;
+            }
+            word.push_back(static_cast<char>(c));
+            c = getc_unlocked(file);
         }
-        return true;
+        return !word.empty();
     }
 
     std::FILE* file;
     std::string word;
     bool stuck = false;
     bool failed = false;
+    bool refused = false;
 };
 
 // A field that cannot be read keeps the value last read into the same
@@ -160,7 +263,17 @@ struct RecordSlots {
     int built = 0;
 };
 
-Building readBuilding(NumberReader& in, RecordSlots& s) {
+// The growth periods of a loaded building, drawn as the game always did: the
+// generator reseeded from the clock before every building. All buildings read
+// within one second get the same two draws, so they are drawn afresh only when
+// the second changes; the generator ends where reseeding every time leaves it.
+struct GrowthDraws {
+    std::time_t second = -1;
+    int buildDays = 0;
+    int growDays = 0;
+};
+
+Building readBuilding(NumberReader& in, RecordSlots& s, GrowthDraws& draws) {
     for (int i = 0; i < 4; ++i) in.readFloat(s.value[i]);
     in.readInt(s.built);
     for (int i = 5; i < 8; ++i) in.readFloat(s.value[i]);
@@ -173,19 +286,30 @@ Building readBuilding(NumberReader& in, RecordSlots& s) {
     b.nearestResidence = s.value[5];
     b.nearestCommerce = s.value[6];
     b.nearestIndustry = s.value[7];
-    seedFromClock();
-    b.buildDays = std::rand() % 10 + 5;
-    b.growDays = std::rand() % 30 + 5;
+    std::time_t now = calendarSeconds();
+    if (now != draws.second) {
+        draws.second = now;
+        std::srand(static_cast<unsigned>(now));
+        draws.buildDays = std::rand() % 10 + 5;
+        draws.growDays = std::rand() % 30 + 5;
+    }
+    b.buildDays = draws.buildDays;
+    b.growDays = draws.growDays;
     b.dayCount = 0;
     return b;
 }
 
-// Reads up to `count` records; once the stream has stopped or ended the
-// record in progress is still kept, but no further record is made, so a
-// damaged file with a huge counter neither hangs the game nor exhausts memory.
+// Reads up to `count` records, and never more than the cap; once the stream
+// has stopped the record in progress is still kept, but no further record is
+// made, so a huge counter over a short file neither hangs the game nor
+// exhausts memory. Nothing is reserved from the counter: memory follows the
+// records actually read. Returns false when the file holds more records of
+// the kind than the cap.
 template <typename Record, typename ReadOne>
-void readRecords(NumberReader& in, int count, std::vector<Record>& into, ReadOne readOne) {
-    for (int i = 0; i < count && !in.failedOnce(); ++i) into.push_back(readOne());
+bool readRecords(NumberReader& in, int count, std::vector<Record>& into, ReadOne readOne) {
+    int wanted = count < maxSavedRecords ? count : maxSavedRecords;
+    for (int i = 0; i < wanted && !in.stopped(); ++i) into.push_back(readOne());
+    return count <= maxSavedRecords || in.stopped() || !in.numberFollows();
 }
 
 void readHeader(NumberReader& in) {
@@ -197,11 +321,11 @@ void readHeader(NumberReader& in) {
     game.car.heading = carFields[3];
     in.readDouble(game.money);
     in.readDouble(game.population);
-    in.readInt(game.residenceCount);
-    in.readInt(game.commerceCount);
-    in.readInt(game.industryCount);
-    in.readInt(game.roadCount);
-    in.readInt(game.treeCount);
+    int* counters[] = {&game.residenceCount, &game.commerceCount, &game.industryCount, &game.roadCount, &game.treeCount};
+    for (int* counter : counters) {
+        in.readInt(*counter);
+        if (*counter < 0) in.refuse();  // the game never writes one: the kind is empty
+    }
     static const float groundStart[3] = {0, 0.4f, 0};
     static const float lineStart[3] = {0, 0.3f, 0};
     for (int i = 0; i < 3; ++i)
@@ -213,25 +337,41 @@ void readHeader(NumberReader& in) {
     in.readInt(game.year);
 }
 
-void readCity(NumberReader& in) {
+// Reads the records and sets the counters to what was read. Returns the name
+// of the first kind beyond the cap, or nullptr.
+const char* readCity(NumberReader& in) {
     RecordSlots slots;
-    auto building = [&] { return readBuilding(in, slots); };
-    readRecords(in, game.residenceCount, residences, building);
-    readRecords(in, game.commerceCount, commerces, building);
-    readRecords(in, game.industryCount, industries, building);
-    readRecords(in, game.roadCount, roads, [&] {
-        for (int i = 0; i < 4; ++i) in.readFloat(slots.value[i]);
-        return makeRoadTile(slots.value[0], slots.value[1], slots.value[2], slots.value[3]);
-    });
-    readRecords(in, game.treeCount, trees, [&] {
-        for (int i = 0; i < 3; ++i) in.readFloat(slots.value[i]);
-        return Tree{slots.value[0], slots.value[1], slots.value[2]};
-    });
+    GrowthDraws draws;
+    auto building = [&] { return readBuilding(in, slots, draws); };
+    if (!readRecords(in, game.residenceCount, residences, building)) return "residences";
+    if (!readRecords(in, game.commerceCount, commerces, building)) return "commerces";
+    if (!readRecords(in, game.industryCount, industries, building)) return "industries";
+    if (!readRecords(in, game.roadCount, roads, [&] {
+            for (int i = 0; i < 4; ++i) in.readFloat(slots.value[i]);
+            return makeRoadTile(slots.value[0], slots.value[1], slots.value[2], slots.value[3]);
+        }))
+        return "road tiles";
+    if (!readRecords(in, game.treeCount, trees, [&] {
+            for (int i = 0; i < 3; ++i) in.readFloat(slots.value[i]);
+            return Tree{slots.value[0], slots.value[1], slots.value[2]};
+        }))
+        return "trees";
     game.residenceCount = static_cast<int>(residences.size());
     game.commerceCount = static_cast<int>(commerces.size());
     game.industryCount = static_cast<int>(industries.size());
     game.roadCount = static_cast<int>(roads.size());
     game.treeCount = static_cast<int>(trees.size());
+    return nullptr;
+}
+
+// Gives the memory of a refused city back, not only its records.
+void releaseCity() {
+    std::vector<Building>().swap(residences);
+    std::vector<Building>().swap(commerces);
+    std::vector<Building>().swap(industries);
+    std::vector<RoadTile>().swap(roads);
+    std::vector<Tree>().swap(trees);
+    game.residenceCount = game.commerceCount = game.industryCount = game.roadCount = game.treeCount = 0;
 }
 
 // The eye starts 15 units behind the car along its heading.
@@ -242,16 +382,73 @@ void placeCameraBehindCar() {
     game.cameraHeading = game.car.heading;
 }
 
-}  // namespace
+LoadResult result(LoadOutcome outcome, const std::string& message) { return LoadResult{outcome, message}; }
 
-void loadGameFrom(const char* path) {
-    if (std::FILE* f = std::fopen(path, "r")) {
+// Reads an open regular file into the game state.
+LoadResult readSave(const char* path, std::FILE* f, const PathTarget& target) {
+    try {
         NumberReader in(f);
         readHeader(in);
-        readCity(in);
-        std::fclose(f);
+        if (const char* kind = readCity(in)) {
+            releaseCity();
+            return result(LoadOutcome::refused, std::string("Vilarota: ") + path + " holds more than " +
+                                                    std::to_string(maxSavedRecords) + " " + kind +
+                                                    ", the most a save may hold of each kind; it is left as it is.");
+        }
+        if (!in.stopped() && !in.refusedAny()) return result(LoadOutcome::loaded, "");
+        damagedSave = DamagedSave{target.path, target.info.st_dev, target.info.st_ino};
+        return result(LoadOutcome::damaged,
+                      std::string("Vilarota: ") + path + " is damaged (" +
+                          (in.stopped() ? "its numbers end before its counters are met" : "some of its values are refused") +
+                          "); loaded what could be read, and the first save keeps it as " + target.path + ".bak.");
+    } catch (const std::bad_alloc&) {
+        releaseCity();
+        return result(LoadOutcome::refused, std::string("Vilarota: not enough memory to load ") + path + "; it is left as it is.");
     }
-    placeCameraBehindCar();
 }
 
-void loadGame() { loadGameFrom(saveFileName); }
+// Opens the save only when it is a regular file: a pipe would block the game
+// and a device never ends. O_NONBLOCK keeps even the open from waiting.
+LoadResult openAndRead(const char* path, const PathTarget& target) {
+    struct stat s;
+    if (stat(path, &s) != 0) return result(LoadOutcome::newGame, "");
+    int fd = S_ISREG(s.st_mode) ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd >= 0 && (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))) {
+        close(fd);
+        fd = -1;
+    }
+    if (!S_ISREG(s.st_mode))
+        return result(LoadOutcome::newGame, std::string("Vilarota: ") + path + " is " + fileKindName(s.st_mode) +
+                                                ", not a regular file; starting a new game, and s will not save there.");
+    std::FILE* f = fd >= 0 ? fdopen(fd, "r") : nullptr;
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return result(LoadOutcome::newGame, "");
+    }
+    PathTarget opened = target;
+    opened.info = s;  // the file actually read, for the backup
+    LoadResult r = readSave(path, f, opened);
+    std::fclose(f);
+    return r;
+}
+
+}  // namespace
+
+LoadResult loadGameFrom(const char* path) {
+    damagedSave = DamagedSave();
+    PathTarget target = resolvePathTarget(path);
+    removeStaleTemp(target.path + ".tmp");
+    removeStaleTemp(target.path + ".bak.tmp");
+    LoadResult r = openAndRead(path, target);
+    placeCameraBehindCar();
+    return r;
+}
+
+LoadOutcome loadGame() {
+    LoadResult r = loadGameFrom(saveFileName);
+    if (!r.message.empty()) {
+        std::fprintf(stderr, "%s\n", r.message.c_str());
+        std::fflush(stderr);
+    }
+    return r.outcome;
+}

@@ -1,12 +1,33 @@
 // The saved game "Jogo_Salvo.pxo": one number per line, written atomically
-// (temporary file, then rename) and read back forgivingly.
+// (temporary file beside the file a link leads to, then rename) and read back
+// forgivingly, with a cap on the records of each kind.
 #pragma once
+#include <string>
 
 extern const char* const saveFileName;
 
-void saveGame();
-void loadGame();
+// The most records of each kind a save may hold: far beyond any city a player
+// builds. A file that holds more is refused and left as it is.
+constexpr int maxSavedRecords = 1000000;
 
-// Same, on a named file (tests and tools).
+enum class LoadOutcome {
+    newGame,  // no save, or a path that is not a regular file
+    loaded,
+    damaged,  // loaded what could be read; the first save keeps a copy in `.bak`
+    refused,  // beyond the cap or out of memory: the caller ends the game with status 1
+};
+
+struct LoadResult {
+    LoadOutcome outcome = LoadOutcome::newGame;
+    std::string message;  // one console line (no newline), empty when there is nothing to say
+};
+
+// Key s: saves and says so in one line; a failure says why in one line.
+void saveGame();
+// Start-up: loads the save, prints its line if any, and places the camera.
+LoadOutcome loadGame();
+
+// Same, on a named file and without the console lines of success and of
+// loading (tests, tools and fuzzers). Failures to save still print their line.
 bool saveGameTo(const char* path);
-void loadGameFrom(const char* path);
+LoadResult loadGameFrom(const char* path);

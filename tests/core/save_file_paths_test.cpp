@@ -1,0 +1,401 @@
+// The save file as real systems leave it: a pipe, a device or a folder in its
+// place, a link to a save kept elsewhere, a file far beyond any city, a damaged
+// file and a temporary file left by a killed save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/clock.h"
+#include "support/temp_dir.h"
+#include "world/city.h"
+#include "world/game_state.h"
+#include "world/save_file.h"
+
+namespace {
+
+std::time_t fixedTime() { return 1700000000; }
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+mode_t fileType(const std::string& path) {
+    struct stat s;
+    return lstat(path.c_str(), &s) == 0 ? (s.st_mode & S_IFMT) : 0;
+}
+
+mode_t permissions(const std::string& path) {
+    struct stat s;
+    return stat(path.c_str(), &s) == 0 ? (s.st_mode & 07777) : 0;
+}
+
+bool exists(const std::string& path) { return fileType(path) != 0; }
+
+// A save of `trees` trees, one "1.000000" line per number, written as it goes.
+void writeTreeSave(const std::string& path, int trees) {
+    std::ofstream out(path, std::ios::binary);
+    out << "0\n0\n0\n0\n100000000\n0\n0\n0\n0\n0\n" << trees << "\n0\n0.4\n0\n0\n0.3\n0\n1\n1\n2012\n";
+    for (int i = 0; i < trees; ++i) out << "1.000000\n0.000000\n1.000000\n";
+}
+
+class SavePaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGame();
+        setCalendarSource(fixedTime);
+        // A regression to a blocking open would hang the suite: end it instead.
+        alarm(60);
+    }
+    void TearDown() override {
+        alarm(0);
+        resetGame();
+        setCalendarSource(nullptr);
+    }
+    // Saves, returning what the save said on standard error.
+    std::string saveTo(const std::string& path, bool expectOk) {
+        ::testing::internal::CaptureStderr();
+        bool ok = saveGameTo(path.c_str());
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ok, expectOk) << err;
+        return err;
+    }
+    void smallCity(double money) {
+        game.money = money;
+        trees.push_back({3, 0, 7});
+        game.treeCount = 1;
+    }
+    TempDir dir;
+    std::string path = dir.file("Jogo_Salvo.pxo");
+};
+
+// ---------------------------------------------------------------- not a regular file
+
+struct NotRegularCase {
+    const char* name;
+    const char* kind;  // as the message names it
+    std::function<void(const std::string& path, const std::string& dir)> make;
+};
+
+class NotARegularFile : public SavePaths, public ::testing::WithParamInterface<NotRegularCase> {};
+
+TEST_P(NotARegularFile, CountsAsNoSaveAndSIsRefusedWithoutReplacingIt) {
+    const NotRegularCase& c = GetParam();
+    c.make(path, dir.path.string());
+    mode_t before = fileType(path);
+
+    LoadResult r = loadGameFrom(path.c_str());
+    EXPECT_EQ(r.outcome, LoadOutcome::newGame);
+    EXPECT_TRUE(contains(r.message, path) && contains(r.message, c.kind) && contains(r.message, "not a regular file"))
+        << r.message;
+    EXPECT_EQ(r.message.find('\n'), std::string::npos);
+    EXPECT_EQ(game.money, 100000000.0);
+    EXPECT_EQ(game.walkerZ, -15) << "the camera is still placed";
+
+    smallCity(5);
+    std::string err = saveTo(path, false);
+    EXPECT_TRUE(contains(err, "could not save") && contains(err, c.kind)) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(fileType(path), before) << "replaced";
+    EXPECT_FALSE(exists(path + ".tmp"));
+}
+
+void makeFifo(const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }
+
+INSTANTIATE_TEST_SUITE_P(Paths, NotARegularFile, ::testing::Values(
+    NotRegularCase{"Fifo", "FIFO", [](const std::string& p, const std::string&) { makeFifo(p); }},
+    NotRegularCase{"LinkToAFifoElsewhere", "FIFO", [](const std::string& p, const std::string& d) {
+        makeFifo(d + "/pipe");
+        ASSERT_EQ(symlink("pipe", p.c_str()), 0);
+    }},
+    NotRegularCase{"LinkToDevZero", "character device", [](const std::string& p, const std::string&) {
+        ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0);
+    }},
+    NotRegularCase{"Folder", "directory", [](const std::string& p, const std::string&) {
+        ASSERT_EQ(mkdir(p.c_str(), 0755), 0);
+    }}),
+    [](const ::testing::TestParamInfo<NotRegularCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- links and permission bits
+
+struct LinkCase {
+    const char* name;
+    const char* link;       // what Jogo_Salvo.pxo points to; nullptr: the save itself
+    const char* innerLink;  // a second link, synced/current.pxo -> city.pxo, when set
+    const char* target;     // the file that holds the save, relative to the test folder
+    mode_t mode;            // its permission bits
+};
+
+class SaveThroughLink : public SavePaths, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(SaveThroughLink, UpdatesTheTargetKeepsTheLinkAndTheMode) {
+    const LinkCase& c = GetParam();
+    ASSERT_EQ(mkdir(dir.file("synced").c_str(), 0755), 0);
+    std::string target = dir.file(c.target);
+    smallCity(111);
+    ASSERT_TRUE(saveGameTo(target.c_str()));
+    ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+    if (c.link) {
+        std::string link = c.link[0] == '@' ? dir.file(c.link + 1) : c.link;  // '@': absolute, in the test folder
+        ASSERT_EQ(symlink(link.c_str(), path.c_str()), 0);
+        if (c.innerLink) {
+            ASSERT_EQ(symlink("city.pxo", dir.file(c.innerLink).c_str()), 0);
+        }
+    }
+
+    resetGame();
+    EXPECT_EQ(loadGameFrom(path.c_str()).outcome, LoadOutcome::loaded);
+    EXPECT_EQ(game.money, 111);
+    game.money = 222;
+    saveTo(path, true);
+
+    EXPECT_EQ(fileType(path), c.link ? S_IFLNK : S_IFREG);
+    EXPECT_EQ(fileType(target), S_IFREG);
+    EXPECT_EQ(permissions(target), c.mode);
+    resetGame();
+    loadGameFrom(target.c_str());
+    EXPECT_EQ(game.money, 222) << "the target holds the new save";
+    EXPECT_EQ(trees.size(), 1u);
+    EXPECT_FALSE(exists(target + ".tmp"));
+    EXPECT_FALSE(exists(path + ".tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SaveThroughLink, ::testing::Values(
+    LinkCase{"PlainFileHiddenFromOthers", nullptr, nullptr, "Jogo_Salvo.pxo", 0600},
+    LinkCase{"PlainFileReadOnly", nullptr, nullptr, "Jogo_Salvo.pxo", 0444},
+    LinkCase{"RelativeLink", "synced/city.pxo", nullptr, "synced/city.pxo", 0640},
+    LinkCase{"AbsoluteLink", "@synced/city.pxo", nullptr, "synced/city.pxo", 0664},
+    LinkCase{"LinkToALink", "synced/current.pxo", "synced/current.pxo", "synced/city.pxo", 0600}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SavePaths, ALinkToANewFileCreatesItInTheLinkedFolder) {
+    ASSERT_EQ(mkdir(dir.file("synced").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("synced/new.pxo", path.c_str()), 0);
+    EXPECT_EQ(loadGameFrom(path.c_str()).outcome, LoadOutcome::newGame);
+    smallCity(7);
+    saveTo(path, true);
+    EXPECT_EQ(fileType(path), S_IFLNK);
+    EXPECT_EQ(fileType(dir.file("synced/new.pxo")), S_IFREG);
+}
+
+TEST_F(SavePaths, ALinkIntoAMissingFolderOrALoopIsRefused) {
+    for (const char* link : {"missing/city.pxo", "Jogo_Salvo.pxo"}) {
+        SCOPED_TRACE(link);
+        std::remove(path.c_str());
+        ASSERT_EQ(symlink(link, path.c_str()), 0);
+        EXPECT_EQ(loadGameFrom(path.c_str()).outcome, LoadOutcome::newGame);
+        std::string err = saveTo(path, false);
+        EXPECT_TRUE(contains(err, "could not save")) << err;
+        EXPECT_EQ(fileType(path), S_IFLNK);
+    }
+}
+
+// ---------------------------------------------------------------- the cap
+
+TEST_F(SavePaths, AFileBeyondTheCapIsRefusedAndLeftAsItIs) {
+    writeTreeSave(path, maxSavedRecords + 1);
+    std::string before = readFile(path);
+    LoadResult r = loadGameFrom(path.c_str());
+    EXPECT_EQ(r.outcome, LoadOutcome::refused);
+    EXPECT_TRUE(contains(r.message, path) && contains(r.message, "1000000 trees")) << r.message;
+    EXPECT_TRUE(trees.empty());
+    EXPECT_EQ(trees.capacity(), 0u) << "the memory is given back";
+    EXPECT_EQ(game.treeCount, 0);
+    EXPECT_EQ(readFile(path), before);
+}
+
+TEST_F(SavePaths, AFileAtTheCapLoadsWhole) {
+    writeTreeSave(path, maxSavedRecords);
+    EXPECT_EQ(loadGameFrom(path.c_str()).outcome, LoadOutcome::loaded);
+    EXPECT_EQ(trees.size(), static_cast<std::size_t>(maxSavedRecords));
+    EXPECT_EQ(game.treeCount, maxSavedRecords);
+}
+
+// Counters beyond the cap over a file that ends early, or over text, are a
+// damaged file, not an oversized one: what is there is loaded.
+TEST_F(SavePaths, AHugeCounterOverFewRecordsIsDamagedNotRefused) {
+    for (const char* tail : {"1\n2\n3\n", "1\n2\n3\nend\n4\n5\n6\n"}) {
+        SCOPED_TRACE(tail);
+        resetGame();
+        writeFile(path, "0\n0\n0\n0\n5\n0\n0\n0\n0\n0\n2000000000\n0\n0.4\n0\n0\n0.3\n0\n1\n1\n2012\n" + std::string(tail));
+        EXPECT_EQ(loadGameFrom(path.c_str()).outcome, LoadOutcome::damaged);
+        EXPECT_EQ(trees.size(), 2u) << "the tree in progress is kept";
+    }
+}
+
+// A number that never ends is not read to its end nor kept whole.
+TEST_F(SavePaths, ANumberThatNeverEndsStopsTheReading) {
+    writeFile(path, "1\n2\n3\n4\n" + std::string(20 << 20, '7') + "\n0\n");
+    LoadResult r = loadGameFrom(path.c_str());
+    EXPECT_EQ(r.outcome, LoadOutcome::damaged);
+    EXPECT_EQ(game.car.heading, 4);
+    EXPECT_EQ(game.money, 100000000.0);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Leaves a few megabytes of address space beyond what the process uses now.
+void limitMemory() {
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (4 << 20);
+    rlimit limit{room, room};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+// Memory running out while a large save loads is a refusal, not an abort.
+// The load runs in a freshly started copy of this test, whose heap holds
+// nothing freed by earlier tests.
+TEST_F(SavePaths, RunningOutOfMemoryWhileLoadingIsARefusal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    writeTreeSave(path, 900000);
+    EXPECT_EXIT(
+        {
+            limitMemory();
+            LoadResult r = loadGameFrom(path.c_str());
+            std::fprintf(stderr, "%s\n", r.message.c_str());
+            _exit(r.outcome == LoadOutcome::refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "Vilarota: not enough memory to load .*Jogo_Salvo.pxo; it is left as it is");
+}
+#endif
+
+// ---------------------------------------------------------------- damaged saves and the backup
+
+std::string header(const std::string& counts) {
+    return "1\n2\n3\n45\n500\n7\n" + counts + "0.1\n0.5\n0.2\n0.1\n0.4\n0.2\n3\n4\n2020\n";
+}
+
+struct DamageCase {
+    const char* name;
+    std::string text;
+    const char* reason;
+};
+
+class DamagedSaveBackup : public SavePaths, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedSaveBackup, SaysSoAndTheFirstSaveKeepsTheOldFile) {
+    const DamageCase& c = GetParam();
+    writeFile(path, c.text);
+    LoadResult r = loadGameFrom(path.c_str());
+    EXPECT_EQ(r.outcome, LoadOutcome::damaged);
+    EXPECT_TRUE(contains(r.message, path) && contains(r.message, c.reason) && contains(r.message, path + ".bak"))
+        << r.message;
+    EXPECT_EQ(r.message.find('\n'), std::string::npos);
+    EXPECT_FALSE(exists(path + ".bak")) << "nothing is written before a save";
+
+    saveTo(path, true);
+    EXPECT_TRUE(exists(path + ".bak"));
+    EXPECT_EQ(readFile(path + ".bak"), c.text);
+    std::string first = readFile(path);
+    EXPECT_NE(first, c.text);
+    game.money = 3;
+    saveTo(path, true);
+    EXPECT_EQ(readFile(path + ".bak"), c.text) << "only the first save keeps a copy";
+    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_FALSE(exists(path + ".bak.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedSaveBackup, ::testing::Values(
+    DamageCase{"CutShort", header("2\n0\n0\n0\n0\n") + "9\n0\n8\n2\n1\n", "numbers end"},
+    DamageCase{"TextInsteadOfANumber", header("0\n0\n0\n1\n0\n") + "1\nroad\n", "numbers end"},
+    DamageCase{"EmptyFile", "", "numbers end"},
+    DamageCase{"NotANumber", "1\n2\n3\n45\nnan\n7\n0\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n1\n1\n2012\n", "refused"},
+    DamageCase{"CounterOutOfRange", header("0\n0\n0\n0\n99999999999\n"), "refused"},
+    DamageCase{"NegativeCounter", header("-5\n0\n0\n0\n0\n"), "refused"}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SavePaths, AnIntactSaveOrASaveElsewhereMakesNoBackup) {
+    smallCity(9);
+    ASSERT_TRUE(saveGameTo(path.c_str()));
+    LoadResult r = loadGameFrom(path.c_str());
+    EXPECT_EQ(r.outcome, LoadOutcome::loaded);
+    EXPECT_EQ(r.message, "");
+    saveTo(path, true);
+    EXPECT_FALSE(exists(path + ".bak"));
+
+    std::string damaged = dir.file("damaged.pxo");
+    writeFile(damaged, "1\n2\n");
+    EXPECT_EQ(loadGameFrom(damaged.c_str()).outcome, LoadOutcome::damaged);
+    saveTo(path, true);
+    EXPECT_FALSE(exists(damaged + ".bak"));
+    EXPECT_FALSE(exists(path + ".bak"));
+}
+
+TEST_F(SavePaths, ADamagedSaveBehindALinkIsKeptBesideItsTarget) {
+    ASSERT_EQ(mkdir(dir.file("synced").c_str(), 0755), 0);
+    std::string target = dir.file("synced/city.pxo");
+    writeFile(target, "1\n2\n3\n");
+    ASSERT_EQ(symlink("synced/city.pxo", path.c_str()), 0);
+    EXPECT_EQ(loadGameFrom(path.c_str()).outcome, LoadOutcome::damaged);
+    saveTo(path, true);
+    EXPECT_EQ(readFile(target + ".bak"), "1\n2\n3\n");
+    EXPECT_EQ(fileType(path), S_IFLNK);
+}
+
+// ---------------------------------------------------------------- a killed save
+
+TEST_F(SavePaths, AStaleTemporaryFileIsRemovedAtStartUp) {
+    enum class Save { none, file, fifo };
+    for (Save save : {Save::none, Save::file, Save::fifo}) {
+        SCOPED_TRACE(static_cast<int>(save));
+        std::remove(path.c_str());
+        if (save == Save::file) writeFile(path, header("0\n0\n0\n0\n0\n"));
+        if (save == Save::fifo) makeFifo(path);
+        writeFile(path + ".tmp", std::string(100000, '1'));
+        loadGameFrom(path.c_str());
+        EXPECT_FALSE(exists(path + ".tmp"));
+    }
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+    loadGameFrom(path.c_str());
+    EXPECT_EQ(fileType(path + ".tmp"), S_IFDIR) << "only files are removed";
+}
+
+// ---------------------------------------------------------------- the console lines
+
+class InPlayFolder : public SavePaths {
+protected:
+    void SetUp() override {
+        SavePaths::SetUp();
+        ASSERT_NE(getcwd(home, sizeof home), nullptr);
+        ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(home), 0);
+        SavePaths::TearDown();
+    }
+    char home[4096] = {};
+};
+
+TEST_F(InPlayFolder, SavingWithSSaysWhereInOneLine) {
+    ::testing::internal::CaptureStdout();
+    saveGame();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Jogo salvo em Jogo_Salvo.pxo\n");
+    EXPECT_TRUE(exists("Jogo_Salvo.pxo"));
+}
+
+TEST_F(InPlayFolder, StartUpSaysWhatItFoundInOneLine) {
+    struct Case { const char* text; LoadOutcome outcome; const char* says; };
+    const Case cases[] = {
+        {nullptr, LoadOutcome::newGame, ""},
+        {"0\n0\n0\n0\n5\n0\n0\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n1\n1\n2012\n", LoadOutcome::loaded, ""},
+        {"0\n0\n", LoadOutcome::damaged, "Vilarota: Jogo_Salvo.pxo is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no file");
+        std::remove("Jogo_Salvo.pxo");
+        if (c.text) writeFile("Jogo_Salvo.pxo", c.text);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(loadGame(), c.outcome);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind(c.says, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.says[0] ? 1 : 0) << err;
+    }
+}
+
+}  // namespace
