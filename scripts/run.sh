@@ -5,7 +5,9 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
-"$ROOT/scripts/build.sh" -DVILAROTA_TESTS=OFF -DVILAROTA_BENCH=OFF
+# Only the game itself: the asset generator and the other developer tools
+# are for developers and would double the first start.
+VILAROTA_BUILD_TARGET=vilarota "$ROOT/scripts/build.sh" -DVILAROTA_TESTS=OFF -DVILAROTA_BENCH=OFF
 
 PLAY_DIR="${VILAROTA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/vilarota}"
 mkdir -p "$PLAY_DIR"

@@ -40,6 +40,11 @@ void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+// Peak of the tone's sine: an RMS level of about -12.5 dBFS, some 2 dB above
+// the music loop's average (-14.4 dBFS), so the refusal beep stands out over
+// the music it plays on top of.
+const double toneAmplitude = 11000;
+
 // One second of a sine at the device rate as a mono 16-bit WAV in memory;
 // a whole number of periods, so it loops without a click.
 Mix_Chunk* makeTone(int frequencyHz) {
@@ -64,7 +69,7 @@ Mix_Chunk* makeTone(int frequencyHz) {
     putLittleEndian(wav, dataBytes, 4);
     const double step = 2 * 3.141592653589793 * frequencyHz / rate;
     for (int i = 0; i < rate; ++i) {
-        auto sample = static_cast<std::int16_t>(8000 * std::sin(step * i));
+        auto sample = static_cast<std::int16_t>(toneAmplitude * std::sin(step * i));
         putLittleEndian(wav, static_cast<std::uint16_t>(sample), 2);
     }
     SDL_RWops* memory = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "assets.h"
+#include "font.h"
+#include "image.h"
 
 // The generator is compiled into this test directly: core_tests links only the
 // game's libraries.
@@ -59,13 +63,16 @@ TEST(AssetFolder, HoldsExactlyTheGameFiles) {
         total += e.file_size();
     }
     EXPECT_EQ(present, expected);
-    EXPECT_LT(total, 4u * 1024u * 1024u);
+    EXPECT_LT(total, 6u * 1024u * 1024u);  // about 5 MB, 3 MB of it the two 1024 by 512 skies
 }
 
-TEST(AssetFolder, RegeneratesByteForByte) {
+// Written into a folder that does not exist yet: the generator makes it,
+// parents and all.
+TEST(AssetFolder, RegeneratesByteForByteIntoANewFolder) {
     char pattern[] = "/tmp/vilarota_assets_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
+    const fs::path root = pattern;
+    const fs::path dir = root / "new" / "ArquivosJogo";
     ASSERT_TRUE(assets::writeAssets(dir.string()));
     size_t written = 0;
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -77,17 +84,23 @@ TEST(AssetFolder, RegeneratesByteForByte) {
         EXPECT_TRUE(fresh == committed) << name << " differs from the committed file";
     }
     EXPECT_EQ(written, 23u);
-    fs::remove_all(dir);
+    fs::remove_all(root);
 }
 
-TEST(AssetFolder, WriteFailsIntoMissingFolder) {
-    EXPECT_FALSE(assets::writeAssets("/nonexistent/vilarota/assets"));
+// A folder that can't be made (a file stands in its path) is a failure, not a crash.
+TEST(AssetFolder, WriteFailsUnderAFile) {
+    char pattern[] = "/tmp/vilarota_assets_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    std::ofstream(root / "file") << "not a folder";
+    EXPECT_FALSE(assets::writeAssets((root / "file" / "ArquivosJogo").string()));
+    fs::remove_all(root);
 }
 
 // ---------------------------------------------------------------------------
 // Textures.
 
-bool powerOfTwoInRange(uint32_t v) { return v >= 64 && v <= 256 && (v & (v - 1)) == 0; }
+bool powerOfTwoInRange(uint32_t v) { return v >= 64 && v <= 1024 && (v & (v - 1)) == 0; }
 
 class AssetBmp : public ::testing::TestWithParam<std::string> {};
 
@@ -141,6 +154,75 @@ TEST(AssetBmpGrass, TilesSeamlessly) {
     EXPECT_LT(meanStep(0, 0, 0, h - 1, true), 2.0 * meanStep(0, h / 2, 0, h / 2 - 1, true) + 4);
     EXPECT_LT(meanStep(0, 0, w - 1, 0, false), 2.0 * meanStep(w / 2, 0, w / 2 - 1, 0, false) + 4);
 }
+
+// The backdrop spreads a sky over 800 by 302 pixels of the game's window with
+// nearest filtering: at 1024 by 512 a texel is smaller than a pixel, so cloud
+// edges do not stair-step and stars stay dots.
+TEST(AssetBmpSky, ResolvesFinerThanTheWindow) {
+    for (const char* file : {"ceu.bmp", "noite.bmp"}) {
+        const std::vector<uint8_t> b = readFile(kAssetDir / file);
+        ASSERT_GE(b.size(), 54u) << file;
+        EXPECT_EQ(le(b, 18, 4), 1024u) << file;
+        EXPECT_EQ(le(b, 22, 4), 512u) << file;
+    }
+}
+
+// The game lays facades on the walls facing +z (the ones the camera sees at
+// the start) and -z with texture s running from right to left as seen from
+// outside, so a shop's sign reads right there only if the texture holds its
+// lettering mirrored. Seen on such a wall, the sign's ink must be exactly the
+// word in the generator's font.
+struct SignCase {
+    const char* file;
+    const char* word;
+    std::array<uint8_t, 3> ink;  // red, green, blue
+};
+
+class AssetSign : public ::testing::TestWithParam<SignCase> {};
+
+using Texels = std::set<std::pair<int, int>>;  // (x, y), y from the bottom
+
+// Moves a set of texels so that its lowest x and lowest y are 0.
+Texels atOrigin(const Texels& t) {
+    int x0 = INT_MAX, y0 = INT_MAX;
+    for (const auto& [x, y] : t) x0 = std::min(x0, x), y0 = std::min(y0, y);
+    Texels out;
+    for (const auto& [x, y] : t) out.insert({x - x0, y - y0});
+    return out;
+}
+
+TEST_P(AssetSign, ReadsRightOnTheWallsFacingTheStartView) {
+    const SignCase& c = GetParam();
+    const std::vector<uint8_t> b = readFile(kAssetDir / c.file);
+    ASSERT_GE(b.size(), 54u);
+    const int w = int(le(b, 18, 4)), h = int(le(b, 22, 4));
+    const size_t row = (size_t(w) * 3 + 3) & ~size_t(3);
+    ASSERT_EQ(b.size(), 54u + row * size_t(h));
+    Texels seen;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t at = 54 + size_t(y) * row + size_t(x) * 3;  // blue, green, red
+            if (b[at + 2] == c.ink[0] && b[at + 1] == c.ink[1] && b[at] == c.ink[2]) seen.insert({w - 1 - x, y});
+        }
+    ASSERT_FALSE(seen.empty()) << "no lettering in " << c.file;
+
+    assets::Image upright = assets::makeImage(assets::textWidth(c.word, 2), 2 * assets::kGlyphHeight, {0, 0, 0});
+    assets::drawText(upright, 0, 0, c.word, 2, {255, 255, 255});
+    Texels expected;
+    for (int y = 0; y < upright.height; ++y)
+        for (int x = 0; x < upright.width; ++x)
+            if (assets::pixelAt(upright, x, y).r > 0) expected.insert({x, y});
+    EXPECT_TRUE(atOrigin(seen) == atOrigin(expected)) << c.file << " does not read \"" << c.word << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shops, AssetSign,
+                         ::testing::Values(SignCase{"co0.bmp", "LOJA", {255, 250, 230}},
+                                           SignCase{"co1.bmp", "MERCADO", {255, 250, 230}},
+                                           SignCase{"co2.bmp", "SHOPPING", {255, 255, 255}}),
+                         [](const auto& info) {
+                             const std::string f = info.param.file;
+                             return f.substr(0, f.find('.'));
+                         });
 
 // ---------------------------------------------------------------------------
 // Sounds.

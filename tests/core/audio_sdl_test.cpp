@@ -1,16 +1,19 @@
 // The SDL2_mixer sound device: files by name (backslash paths too), once or
 // looping, one at a time, cached, silence for bad files, the blocking tone,
 // and the silent fallback when no device can be opened.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +62,24 @@ void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// 16-bit little-endian samples of a file, after `skip` header bytes.
+std::vector<std::int16_t> readSamples(const std::string& path, size_t skip) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples;
+    for (size_t i = skip; i + 1 < bytes.size(); i += 2)
+        samples.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                                    static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+    return samples;
+}
+
+// Root-mean-square level in decibels below full scale.
+double rmsDbfs(std::vector<std::int16_t>::const_iterator from, std::vector<std::int16_t>::const_iterator to) {
+    double sum = 0;
+    for (auto it = from; it != to; ++it) sum += double(*it) * *it;
+    return 20 * std::log10(std::sqrt(sum / double(to - from)) / 32768);
+}
+
 class AudioSdlTest : public ::testing::Test {
 protected:
     std::string dir;
@@ -72,6 +93,7 @@ protected:
     void TearDown() override {
         closeSdlAudio();
         unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
     }
     std::string file(const char* name) const { return dir + "/" + name; }
 };
@@ -183,6 +205,37 @@ TEST_F(AudioSdlDummyTest, ToneBlocksForItsDuration) {
         playTone(1000, ms);
         EXPECT_GE(elapsedMs(start), ms) << ms << " ms tone";
     }
+}
+
+// The refusal beep must not drown in the music. The tone is measured as the
+// device plays it: SDL's disk driver writes the mixed output to a file, in
+// which the tone is the stretch between the first and the last sample that
+// is not silent. The music plays at its file's own level (full volume, mono
+// copied to both channels), so its average is taken over the whole loop in
+// the file.
+TEST_F(AudioSdlTest, ToneIsAtLeastAsLoudAsTheMusicOnAverage) {
+    const std::string out = file("device_output.raw");
+    std::remove(out.c_str());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    ASSERT_TRUE(openSdlAudio());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS) << "the recording is read as 16-bit samples";
+    playTone(1000, 250);
+    closeSdlAudio();
+
+    const std::vector<std::int16_t> played = readSamples(out, 0);
+    auto first = std::find_if(played.begin(), played.end(), [](std::int16_t v) { return v != 0; });
+    auto last = std::find_if(played.rbegin(), played.rend(), [](std::int16_t v) { return v != 0; }).base();
+    ASSERT_GT(last - first, 2 * 44) << "at least a millisecond of tone was recorded";
+    const double tone = rmsDbfs(first, last);
+
+    const std::vector<std::int16_t> music = readSamples(std::string(VILAROTA_SOURCE_DIR) + "/ArquivosJogo/mus.wav", 44);
+    ASSERT_GT(music.size(), 22050u);
+    const double musicAverage = rmsDbfs(music.begin(), music.end());
+    EXPECT_GE(tone, musicAverage) << "tone " << tone << " dBFS, music " << musicAverage << " dBFS on average";
 }
 
 TEST_F(AudioSdlDummyTest, ToneLeavesTheBackgroundLoopPlaying) {

@@ -493,7 +493,7 @@ TEST_P(DibGameTexture, DecodesToAPowerOfTwoSize) {
     std::optional<RgbImage> image = decodeDib(path.c_str());
     ASSERT_TRUE(image);
     for (int side : {image->width, image->height}) {
-        EXPECT_TRUE(side == 64 || side == 128 || side == 256) << side;
+        EXPECT_TRUE(side >= 64 && side <= 1024 && (side & (side - 1)) == 0) << side;
     }
     EXPECT_EQ(image->pixels.size(), size_t(image->width) * image->height * 3);
 }

@@ -50,6 +50,7 @@ std::vector<AssetFile> buildAssets() {
 
 bool writeAssets(const std::string& dir) {
     std::error_code error;
+    std::filesystem::create_directories(dir, error);
     if (!std::filesystem::is_directory(dir, error)) return false;
     for (const AssetFile& f : buildAssets()) {
         const std::string path = dir + "/" + f.name;

@@ -16,7 +16,8 @@ struct AssetFile {
 // Every asset file, in a fixed order.
 std::vector<AssetFile> buildAssets();
 
-// Writes every asset file into dir (which must exist). False if a file can't be written.
+// Writes every asset file into dir, creating dir and its parents if they do
+// not exist. False if the folder can't be made or a file can't be written.
 bool writeAssets(const std::string& dir);
 
 }  // namespace assets

@@ -69,15 +69,36 @@ int textWidth(const std::string& text, int scale) {
     return int(text.size()) * (kGlyphWidth + 1) * scale - scale;
 }
 
-void drawText(Image& img, int x, int y, const std::string& text, int scale, Rgb color) {
+namespace {
+
+// Fills the ink cells of text laid out from (x, y); mirrored flips the whole
+// line within its own width, so it reads right to left.
+void fillText(Image& img, int x, int y, const std::string& text, int scale, Rgb color, bool mirrored) {
+    const int width = textWidth(text, scale);
     for (size_t i = 0; i < text.size(); ++i) {
         const int left = x + int(i) * (kGlyphWidth + 1) * scale;
         for (int row = 0; row < kGlyphHeight; ++row)
-            for (int col = 0; col < kGlyphWidth; ++col)
-                if (glyphInk(text[i], col, row))
-                    fillRect(img, left + col * scale, y + (kGlyphHeight - 1 - row) * scale,
-                             left + (col + 1) * scale, y + (kGlyphHeight - row) * scale, color);
+            for (int col = 0; col < kGlyphWidth; ++col) {
+                if (!glyphInk(text[i], col, row)) continue;
+                int x0 = left + col * scale, x1 = x0 + scale;
+                if (mirrored) {
+                    const int m0 = 2 * x + width - x1;
+                    x1 = 2 * x + width - x0;
+                    x0 = m0;
+                }
+                fillRect(img, x0, y + (kGlyphHeight - 1 - row) * scale, x1, y + (kGlyphHeight - row) * scale, color);
+            }
     }
+}
+
+}  // namespace
+
+void drawText(Image& img, int x, int y, const std::string& text, int scale, Rgb color) {
+    fillText(img, x, y, text, scale, color, false);
+}
+
+void drawMirroredText(Image& img, int x, int y, const std::string& text, int scale, Rgb color) {
+    fillText(img, x, y, text, scale, color, true);
 }
 
 }  // namespace assets

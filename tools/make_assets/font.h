@@ -20,4 +20,8 @@ int textWidth(const std::string& text, int scale);
 // Upright text with its bottom-left corner at (x, y) (y grows upwards, as in Image).
 void drawText(Image& img, int x, int y, const std::string& text, int scale, Rgb color);
 
+// The mirror image of drawText in the same place: for pictures that are shown
+// with texture s running right to left.
+void drawMirroredText(Image& img, int x, int y, const std::string& text, int scale, Rgb color);
+
 }  // namespace assets

@@ -65,6 +65,15 @@ void flipRows(Image& img) {
         }
 }
 
+void flipColumns(Image& img) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width / 2; ++x) {
+            Rgb a = pixelAt(img, x, y);
+            putPixel(img, x, y, pixelAt(img, img.width - 1 - x, y));
+            putPixel(img, img.width - 1 - x, y, a);
+        }
+}
+
 Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }

@@ -26,6 +26,7 @@ void blendPixelWrap(Image& img, int x, int y, Rgb c, double alpha);
 void fillRect(Image& img, int x0, int y0, int x1, int y1, Rgb c);  // [x0,x1) x [y0,y1)
 void fillDisc(Image& img, double cx, double cy, double radius, Rgb c);
 void flipRows(Image& img);
+void flipColumns(Image& img);
 
 Rgb mix(Rgb a, Rgb b, double t);
 Rgb scaled(Rgb c, double f);

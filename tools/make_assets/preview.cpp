@@ -47,11 +47,22 @@ bool writePng(const Image& img, const std::string& path) {
     return std::fclose(f) == 0;
 }
 
-// Nearest-neighbour copy of src scaled to w by h, placed with its lower left at (x0, y0).
+// Copy of src scaled to w by h, placed with its lower left at (x0, y0). Each
+// pixel is the average of the source texels it covers, so a shrunken picture
+// keeps its fine detail (stars) as a fainter dot instead of dropping it.
 void blit(Image& dst, const Image& src, int x0, int y0, int w, int h) {
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            putPixel(dst, x0 + x, y0 + y, pixelAt(src, x * src.width / w, y * src.height / h));
+        for (int x = 0; x < w; ++x) {
+            const int sx0 = x * src.width / w, sx1 = std::max(sx0 + 1, (x + 1) * src.width / w);
+            const int sy0 = y * src.height / h, sy1 = std::max(sy0 + 1, (y + 1) * src.height / h);
+            Rgb sum{0, 0, 0};
+            for (int sy = sy0; sy < sy1; ++sy)
+                for (int sx = sx0; sx < sx1; ++sx) {
+                    const Rgb c = pixelAt(src, sx, sy);
+                    sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                }
+            putPixel(dst, x0 + x, y0 + y, scaled(sum, 1.0 / ((sx1 - sx0) * (sy1 - sy0))));
+        }
 }
 
 // Wall height in units for the facade textures, 0 for the others.
@@ -77,12 +88,17 @@ bool writeContactSheet(const std::string& pngPath) {
         const int top = (rows - int(i / cols)) * cellH - 8;
         int w = tex.width, h = tex.height;
         if (list[i].file == "ceu.bmp" || list[i].file == "noite.bmp") {
-            // As on screen: t = 0 at the top, tinted (0, 1, 1).
+            // As on screen: t = 0 at the top, tinted (0, 1, 1), stretched
+            // to the backdrop's 800 by 302 shape.
             flipRows(tex);
             for (Rgb& p : tex.pixels) p.r = 0;
+            w = 256;
+            h = 256 * 302 / 800;
             label += " SCREEN";
         } else if (double units = wallHeight(list[i].file); units > 0) {
-            // As on a wall 2 wide and units tall.
+            // As on a wall 2 wide and units tall that faces the camera at
+            // the start (+z), where texture s runs from right to left.
+            flipColumns(tex);
             const double scale = std::min(64.0, 256.0 / units);
             w = int(2 * scale);
             h = int(units * scale);

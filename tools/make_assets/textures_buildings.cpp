@@ -217,12 +217,17 @@ void awning(Facade& f, double u0, double u1, double v0, double v1, Rgb stripe) {
     }
 }
 
+// The game maps facades onto the walls facing +z and -z with texture s
+// running from right to left as seen from outside, and onto the walls facing
+// +x and -x from left to right. The walls facing +z are the ones the camera
+// sees at the start, behind the car heading towards -z, so the lettering is
+// painted mirrored to read right there (and mirrored on the side walls).
 void sign(Facade& f, double u0, double u1, double v0, double v1, const std::string& text, Rgb board, Rgb ink) {
     box(f, u0, v0, u1, v1, scaled(board, 0.7));
     box(f, u0 + 0.03, v0 + 0.03, u1 - 0.03, v1 - 0.03, board);
     const int x0 = toX(f, u0), x1 = toX(f, u1), y0 = toY(f, v0), y1 = toY(f, v1);
     const int w = textWidth(text, 2);
-    drawText(f.img, (x0 + x1 - w) / 2, (y0 + y1) / 2 - kGlyphHeight, text, 2, ink);
+    drawMirroredText(f.img, (x0 + x1 - w) / 2, (y0 + y1) / 2 - kGlyphHeight, text, 2, ink);
 }
 
 // Shop window with goods on shelves behind the glass.

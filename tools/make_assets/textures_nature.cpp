@@ -1,4 +1,5 @@
 // Sky, night sky, grass, road and moon pictures.
+#include <algorithm>
 #include <cmath>
 
 #include "detmath.h"
@@ -7,35 +8,55 @@
 
 namespace assets {
 
+namespace {
+
+// The backdrop stretches the sky over 800 by 302 of the window's 800 by 600
+// units, so at 1024 by 512 a texel covers about 0.78 by 0.59 pixels of the
+// game's window: nearest filtering leaves no stair steps, and a star two
+// texels across is always picked up by at least one pixel. Both skies are
+// laid out on a 256 by 128 grid of sky units, four texels each.
+constexpr int kSkyWidth = 1024;
+constexpr int kSkyHeight = 512;
+constexpr double kSkyUnit = kSkyWidth / 256.0;
+// On screen a texel is about 1.32 times as wide as it is tall, so round
+// shapes are drawn that much narrower than tall.
+constexpr double kTexelAspect = 0.76;
+
+}  // namespace
+
 // The sky backdrop maps texture t = 0 (row 0) to the top of the window, so
 // both skies are painted with y = 0 at the zenith and y growing downwards.
 // The backdrop is tinted (0, 1, 1): only green and blue show, so the sky's
 // depth is carried by blue against green and the clouds are near-white in both.
 Image paintDaySky() {
-    Image img = makeImage(256, 128, {0, 0, 0});
-    // Cloud cover: clusters of puffs with flat bases. Texels are stretched
-    // about 3.1 by 2.4 on screen, so puffs are drawn narrower than tall.
+    const double k = kSkyUnit;
+    Image img = makeImage(kSkyWidth, kSkyHeight, {0, 0, 0});
+    // Cloud cover: clusters of puffs with flat bases and ragged, soft edges.
     std::vector<double> cover(size_t(img.width) * img.height, 0.0), height(cover.size(), 0.0);
     Rng rng{51};
     for (int cloud = 0; cloud < 7; ++cloud) {
-        const double cx = uniform(rng, 0, 256), base = uniform(rng, 30, 100);
-        const double size = uniform(rng, 0.8, 1.5) * (0.5 + base / 100.0);
+        const double cx = uniform(rng, 0, 256) * k, base = uniform(rng, 30, 100) * k;
+        const double size = uniform(rng, 0.8, 1.5) * (0.5 + base / (100.0 * k));
         const int puffs = 5 + int(nextU32(rng) % 6);
-        for (int k = 0; k < puffs; ++k) {
-            const double r = size * uniform(rng, 6, 13);
-            const double px = cx + size * uniform(rng, -22, 22) * 0.76;
+        for (int p = 0; p < puffs; ++p) {
+            const double r = size * uniform(rng, 6, 13) * k;
+            const double px = cx + size * uniform(rng, -22, 22) * kTexelAspect * k;
             const double py = base - r * uniform(rng, 0.3, 0.9);
-            for (int y = int(py - r) - 2; y <= int(py + r) + 2; ++y)
-                for (int x = int(px - r) - 2; x <= int(px + r) + 2; ++x) {
+            const double reach = r + 3 * k;
+            for (int y = int(py - reach); y <= int(py + reach); ++y)
+                for (int x = int(px - reach / kTexelAspect); x <= int(px + reach / kTexelAspect); ++x) {
                     if (y < 0 || y >= img.height || y > base || x < 0 || x >= img.width) continue;
-                    const double dx = (x + 0.5 - px) / 0.76, dy = y + 0.5 - py;
-                    const double edge = r + 3.0 * (fractalNoise(x / 6.0, y / 6.0, 64, 64, 2, 53) - 0.5);
-                    const double c = smooth(0.0, 2.0, edge - std::sqrt(dx * dx + dy * dy));
+                    const double dx = (x + 0.5 - px) / kTexelAspect, dy = y + 0.5 - py;
+                    const double ragged = fractalNoise(x / (6.0 * k), y / (6.0 * k), 64, 64, 4, 53) - 0.5;
+                    const double edge = r + 3.5 * k * ragged;
+                    const double c = smooth(0.0, 1.5 * k, edge - std::sqrt(dx * dx + dy * dy)) *
+                                     smooth(0.0, 1.0 * k, base - y);
                     const size_t i = size_t(y) * img.width + size_t(x);
-                    if (c > cover[i]) {
-                        cover[i] = c;
-                        height[i] = clamp01((base - y) / (2.0 * r));  // 0 at the base, 1 at the top
-                    }
+                    // Lit from above: 0 at the base, 1 at the puff's top; weighted
+                    // by the cover so that overlapping puffs blend without seams.
+                    const double up = clamp01((base - y) / (2.0 * r));
+                    cover[i] = std::max(cover[i], c);
+                    height[i] = std::max(height[i], c * up);
                 }
         }
     }
@@ -44,35 +65,56 @@ Image paintDaySky() {
             const double h = double(y) / (img.height - 1);  // 0 zenith, 1 horizon
             const Rgb sky = mix(Rgb{50, 80, 200}, Rgb{160, 190, 240}, h * h);
             const size_t i = size_t(y) * img.width + size_t(x);
-            const Rgb cloud = mix(Rgb{175, 195, 220}, Rgb{255, 255, 255}, smooth(0.0, 0.6, height[i]));
+            // Billows: lit tops, greyer bases, a little grain inside the cloud.
+            const double billow = fractalNoise(x / (4.0 * k), y / (3.0 * k), 64, 64, 3, 54);
+            const double lit = clamp01(smooth(0.0, 0.6, height[i]) + 0.35 * (billow - 0.5));
+            const Rgb cloud = mix(Rgb{175, 195, 220}, Rgb{255, 255, 255}, lit);
             putPixel(img, x, y, mix(sky, cloud, cover[i]));
         }
     return img;
 }
 
+namespace {
+
+// A star of brightness b (0..1) with its top-left texel at (x, y): a 2 by 2
+// core, and for the brightest a soft cross.
+void paintStar(Image& img, int x, int y, Rgb c, double b) {
+    const double core = 0.35 + 0.65 * b;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) blendPixel(img, x + dx, y + dy, c, core);
+    if (b <= 0.93) return;
+    for (int arm = 1; arm <= 3; ++arm) {
+        const double a = 0.6 / arm;
+        for (int side = 0; side < 2; ++side) {
+            blendPixel(img, x - arm, y + side, c, a);
+            blendPixel(img, x + 1 + arm, y + side, c, a);
+            blendPixel(img, x + side, y - arm, c, a);
+            blendPixel(img, x + side, y + 1 + arm, c, a);
+        }
+    }
+}
+
+}  // namespace
+
 Image paintNightSky() {
-    Image img = makeImage(256, 128, {0, 0, 0});
+    const double k = kSkyUnit;
+    Image img = makeImage(kSkyWidth, kSkyHeight, {0, 0, 0});
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             const double h = double(y) / (img.height - 1);
             Rgb sky = mix(Rgb{2, 6, 28}, Rgb{10, 28, 62}, h * h);
-            const double milky = fractalNoise(x / 24.0, y / 12.0, 11, 11, 4, 61);
-            const double along = std::fabs((y - 10) - 0.35 * x) / 30.0;
+            const double milky = fractalNoise(x / (24.0 * k), y / (12.0 * k), 11, 11, 6, 61);
+            const double along = std::fabs((y - 10 * k) - 0.35 * x) / (30.0 * k);
             const double glow = smooth(0.45, 0.8, milky) * (1.0 - smooth(0.3, 1.0, along));
             putPixel(img, x, y, mix(sky, Rgb{90, 100, 140}, 0.35 * glow));
         }
     Rng rng{62};
-    for (int i = 0; i < 320; ++i) {
-        const int x = int(nextU32(rng) % 256), y = int(nextU32(rng) % 120);
+    const int starRows = int(120 * k);  // none right at the horizon
+    for (int i = 0; i < 700; ++i) {
+        const int x = int(nextU32(rng) % uint32_t(img.width)), y = int(nextU32(rng) % uint32_t(starRows));
         const double b = uniform(rng);
         const Rgb star = mix(Rgb{180, 190, 230}, Rgb{255, 250, 240}, uniform(rng));
-        blendPixel(img, x, y, star, 0.35 + 0.65 * b);
-        if (b > 0.93) {  // a few bright stars with a small cross
-            blendPixel(img, x - 1, y, star, 0.5);
-            blendPixel(img, x + 1, y, star, 0.5);
-            blendPixel(img, x, y - 1, star, 0.5);
-            blendPixel(img, x, y + 1, star, 0.5);
-        }
+        paintStar(img, x, y, star, b);
     }
     return img;
 }
