@@ -77,6 +77,7 @@ struct Summary {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const char* gamePath = argc > 2 ? argv[2] : GAME_PATH;  // another build of the game, to compare
     char folder[] = "/tmp/vilarota-startup-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     const std::string assets = std::string(VILAROTA_SOURCE_DIR) + "/ArquivosJogo";
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     Summary game, floor;
     for (int i = 0; i < runs; ++i) {
         floor.add(startOnce(FLOOR_PATH, folder));
-        game.add(startOnce(GAME_PATH, folder));
+        game.add(startOnce(gamePath, folder));
     }
     floor.print("minimal freeglut program (floor)");
     game.print("game, to its first frame");
