@@ -18,22 +18,35 @@
 
 namespace {
 
-// Sound files play on one channel, so starting one stops the other; the tone
-// has its own channel and mixes over the background like a system beep.
+// A sound played once is decoded whole on its first use and kept; a looping
+// sound (the music and the engine) is streamed from its file, so the long
+// music costs nothing before the first frame. Either way one sound plays at
+// a time: starting one halts the other. The tone has its own channel and
+// mixes over the background like a system beep.
 const int soundChannel = 0;
 const int toneChannel = 1;
 
 bool deviceOpen = false;
-std::map<std::string, Mix_Chunk*> sounds;  // by platform path
+std::map<std::string, Mix_Chunk*> sounds;  // played once, by platform path
+std::map<std::string, Mix_Music*> loops;   // streamed, by platform path
 std::map<int, Mix_Chunk*> tones;           // one second of tone, by frequency
 
-Mix_Chunk* loadedSound(const char* gamePath) {
-    const std::string path = platformPath(gamePath);
+Mix_Chunk* loadedSound(const std::string& path) {
     auto found = sounds.find(path);
     if (found != sounds.end()) return found->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk) sounds[path] = chunk;
     return chunk;
+}
+
+// The stream keeps its file open, so a loop once started plays on even if
+// the file is removed.
+Mix_Music* loadedLoop(const std::string& path) {
+    auto found = loops.find(path);
+    if (found != loops.end()) return found->second;
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (music) loops[path] = music;
+    return music;
 }
 
 void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -86,12 +99,19 @@ Mix_Chunk* toneChunk(int frequencyHz) {
 
 void devicePlay(const char* gamePath, bool loop) {
     Mix_HaltChannel(soundChannel);
-    if (Mix_Chunk* chunk = loadedSound(gamePath)) {
-        Mix_PlayChannel(soundChannel, chunk, loop ? -1 : 0);
+    Mix_HaltMusic();
+    const std::string path = platformPath(gamePath);
+    if (loop) {
+        if (Mix_Music* music = loadedLoop(path)) Mix_PlayMusic(music, -1);
+    } else if (Mix_Chunk* chunk = loadedSound(path)) {
+        Mix_PlayChannel(soundChannel, chunk, 0);
     }
 }
 
-void deviceStop() { Mix_HaltChannel(-1); }
+void deviceStop() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+}
 
 void deviceTone(int frequencyHz, int durationMs) {
     if (durationMs <= 0) return;
@@ -116,9 +136,12 @@ bool runSilent(const std::string& reason) {
     return false;
 }
 
-void freeChunks() {
+void freeSounds() {
+    Mix_HaltMusic();
+    for (auto& entry : loops) Mix_FreeMusic(entry.second);
     for (auto& entry : sounds) Mix_FreeChunk(entry.second);
     for (auto& entry : tones) Mix_FreeChunk(entry.second);
+    loops.clear();
     sounds.clear();
     tones.clear();
 }
@@ -150,7 +173,7 @@ bool openSdlAudio() {
 void closeSdlAudio() {
     if (deviceOpen) {
         Mix_HaltChannel(-1);
-        freeChunks();
+        freeSounds();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceOpen = false;
@@ -158,4 +181,4 @@ void closeSdlAudio() {
     setAudioBackend(nullptr);
 }
 
-bool sdlSoundPlaying() { return deviceOpen && Mix_Playing(soundChannel) != 0; }
+bool sdlSoundPlaying() { return deviceOpen && (Mix_Playing(soundChannel) != 0 || Mix_PlayingMusic() != 0); }

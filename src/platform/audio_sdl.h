@@ -1,6 +1,6 @@
 // The game's sound device on SDL2_mixer: WAV files by name, one at a time,
-// once or looping, cached after the first load, and a synthesised blocking
-// tone. Without a device the game runs silent but the tone still blocks.
+// once (decoded on first use and kept) or looping (streamed from the file),
+// and a synthesised blocking tone. Without a device the game runs silent but the tone still blocks.
 #pragma once
 
 // Opens the audio device and installs it as the audio back end. Without a

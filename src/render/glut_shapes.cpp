@@ -4,34 +4,46 @@
 
 #include <GL/glut.h>
 
+#include <cstring>
 #include <vector>
 
 #include "render/shape_mesh.h"
 
 namespace {
 
-// A mesh flattened for one draw of triangles and one of lines, with the
-// normal and position of each vertex interleaved. Strips become the triangles
-// they stand for, each in the order GL forms it; loops become their segments.
+// A mesh made ready for one draw of triangles and one of lines. Strips
+// become the triangles they stand for, each in the order GL forms it, as
+// indices into the shape's distinct vertices, so each vertex is lit once per
+// draw instead of once for every triangle that shares it; loops become
+// their segments.
 struct DrawableMesh {
-    std::vector<MeshVertex> triangles;
+    std::vector<MeshVertex> vertices;
+    std::vector<GLuint> triangles;
     std::vector<MeshVertex> lines;
 };
 
+GLuint indexOf(DrawableMesh& out, const MeshVertex& v) {
+    for (std::size_t i = 0; i < out.vertices.size(); ++i)
+        if (std::memcmp(&out.vertices[i], &v, sizeof v) == 0) return static_cast<GLuint>(i);
+    out.vertices.push_back(v);
+    return static_cast<GLuint>(out.vertices.size() - 1);
+}
+
 DrawableMesh flatten(const ShapeMesh& mesh) {
     DrawableMesh out;
+    auto triangleCorner = [&out](const MeshVertex& v) { out.triangles.push_back(indexOf(out, v)); };
     for (const MeshPart& part : mesh.parts) {
         const std::vector<MeshVertex>& v = part.vertices;
         switch (part.primitive) {
             case MeshPrimitive::triangles:
-                out.triangles.insert(out.triangles.end(), v.begin(), v.end());
+                for (const MeshVertex& corner : v) triangleCorner(corner);
                 break;
             case MeshPrimitive::triangleStrip:
                 for (std::size_t k = 0; k + 2 < v.size(); ++k) {
                     bool odd = k % 2 == 1;
-                    out.triangles.push_back(v[odd ? k + 1 : k]);
-                    out.triangles.push_back(v[odd ? k : k + 1]);
-                    out.triangles.push_back(v[k + 2]);
+                    triangleCorner(v[odd ? k + 1 : k]);
+                    triangleCorner(v[odd ? k : k + 1]);
+                    triangleCorner(v[k + 2]);
                 }
                 break;
             case MeshPrimitive::lines:
@@ -85,11 +97,9 @@ const DrawableMesh& cached(Shape shape, double a = 0, double b = 0, int c = 0, i
     return cache.back().mesh;
 }
 
-void drawArrays(GLenum mode, const std::vector<MeshVertex>& v) {
-    if (v.empty()) return;
+void pointAt(const std::vector<MeshVertex>& v) {
     glNormalPointer(GL_FLOAT, sizeof(MeshVertex), v[0].normal);
     glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), v[0].position);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(v.size()));
 }
 
 // One draw for the triangles and one for the lines. Client arrays, unlike a
@@ -97,8 +107,15 @@ void drawArrays(GLenum mode, const std::vector<MeshVertex>& v) {
 void draw(const DrawableMesh& mesh) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
-    drawArrays(GL_TRIANGLES, mesh.triangles);
-    drawArrays(GL_LINES, mesh.lines);
+    if (!mesh.triangles.empty()) {
+        pointAt(mesh.vertices);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_INT,
+                       mesh.triangles.data());
+    }
+    if (!mesh.lines.empty()) {
+        pointAt(mesh.lines);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(mesh.lines.size()));
+    }
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }

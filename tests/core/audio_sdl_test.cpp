@@ -1,5 +1,5 @@
 // The SDL2_mixer sound device: files by name (backslash paths too), once or
-// looping, one at a time, cached, silence for bad files, the blocking tone,
+// looping (streamed), one at a time, kept, silence for bad files, the blocking tone,
 // and the silent fallback when no device can be opened.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -145,14 +145,19 @@ TEST_F(AudioSdlDummyTest, GamePathsWithBackslashesAreFound) {
     EXPECT_TRUE(sdlSoundPlaying());
 }
 
+// A sound played once is decoded whole and kept; a loop is streamed from a
+// file it keeps open. Either plays on when asked again after the file is gone.
 TEST_F(AudioSdlDummyTest, SoundIsReadOnceAndKeptByPath) {
-    const std::string path = file("cached.wav");
-    writeFile(path, makeWav(60));
-    playSound(path.c_str(), false);
-    ASSERT_TRUE(sdlSoundPlaying());
-    std::remove(path.c_str());
-    playSound(path.c_str(), true);
-    EXPECT_TRUE(sdlSoundPlaying()) << "played from memory after the file is gone";
+    for (bool loop : {false, true}) {
+        const std::string path = file(loop ? "kept_loop.wav" : "kept_once.wav");
+        writeFile(path, makeWav(loop ? 60 : 600));
+        playSound(path.c_str(), loop);
+        ASSERT_TRUE(sdlSoundPlaying()) << "loop " << loop;
+        std::remove(path.c_str());
+        playSound(path.c_str(), loop);
+        EXPECT_TRUE(sdlSoundPlaying()) << "loop " << loop << ": played again after the file is gone";
+        stopSound();
+    }
 }
 
 struct BadFileCase {
@@ -171,12 +176,14 @@ TEST_P(AudioSdlBadFileTest, SilenceWithoutAMessage) {
     if (!c.missing) writeFile(path, c.bytes);
 
     const std::string good = file("short.wav");
-    playSound(good.c_str(), true);
-    ::testing::internal::CaptureStderr();
-    playSound(path.c_str(), true);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(sdlSoundPlaying()) << "the request replaced the loop with silence";
-    EXPECT_EQ(said, "");
+    for (bool loop : {true, false}) {  // streamed and decoded whole
+        playSound(good.c_str(), true);
+        ::testing::internal::CaptureStderr();
+        playSound(path.c_str(), loop);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(sdlSoundPlaying()) << "loop " << loop << ": the request replaced the loop with silence";
+        EXPECT_EQ(said, "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,15 +1,22 @@
-// Frame-time benchmark under a real GL window: the empty world, and a large
-// city (500 buildings of every kind and height, 5,000 road tiles, 1,000 trees,
-// animations on) drawn with the replayed shapes and with GLUT's own calls,
-// and with nothing left out for being outside the view.
-// Prints the fastest and the median frame of each; the machine may be shared,
-// so the fastest frame is the steadier figure.
+// Frame-time benchmark under a real GL window (run it under Xvfb): the floor
+// (a bare clear and swap), the empty world and a large city (500 buildings of
+// every kind and height, 5,000 road tiles, 1,000 trees, animations on) in each
+// of the four views, and a ten-times city (5,000 buildings, 50,000 road tiles,
+// 10,000 trees) in the main view; each speed-up can be switched off in the
+// same run, so the figures before and after come from the same minute.
+// For each case it prints the fastest and the median frame in wall time and
+// the median in CPU time (all of the process's threads, the driver's
+// rasteriser threads included). The machine may be shared: the CPU time and
+// the fastest frame are the steadier figures.
 #include <GL/glut.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "models/scenery.h"
@@ -23,29 +30,56 @@
 namespace {
 
 struct Timing {
-    double fastestMs, medianMs;
+    double fastestMs, medianMs, cpuMs;  // cpuMs: median CPU time of a frame
 };
 
-Timing timeFrames(int frames) {
-    std::vector<double> ms;
-    drawFrame();  // warm-up: shader variants and caches
+double cpuNowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int frameCount = 40;
+
+template <typename Draw>
+Timing timeFrames(Draw draw) {
+    std::vector<double> wall, cpu;
+    draw();  // warm-up: shader variants and caches
     glFinish();
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frameCount; ++i) {
         auto start = std::chrono::steady_clock::now();
-        drawFrame();
+        double cpuStart = cpuNowMs();
+        draw();
         glFinish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(cpuNowMs() - cpuStart);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
+    return {*std::min_element(wall.begin(), wall.end()), median(wall), median(cpu)};
+}
+
+Timing timeGameFrames() { return timeFrames(drawFrame); }
+
+// The floor: what any program pays to present a frame in this window.
+Timing timeClearAndSwap() {
+    return timeFrames([] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glutSwapBuffers();
+    });
 }
 
 void report(const char* name, Timing t) {
-    std::printf("%-34s fastest %7.2f ms (%6.1f fps)   median %7.2f ms\n", name, t.fastestMs, 1000 / t.fastestMs,
-                t.medianMs);
+    std::printf("%-40s fastest %7.2f ms (%6.1f fps)  median %7.2f ms  cpu %7.2f ms\n", name, t.fastestMs,
+                1000 / t.fastestMs, t.medianMs, t.cpuMs);
 }
 
 bool assetsPresent() { return access("ArquivosJogo/F15.obj", R_OK) == 0 && access("ArquivosJogo/ceu.bmp", R_OK) == 0; }
+
+const char* const kViewNames[5] = {"", "main", "top", "person", "small"};
 
 }  // namespace
 
@@ -56,7 +90,8 @@ int main(int argc, char** argv) {
     glutInitWindowSize(800, 600);
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Vilarota frame benchmark");
-    int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+    frameCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+    const bool quick = argc > 2 && std::strcmp(argv[2], "quick") == 0;  // the ratios only
 
     if (chdir(VILAROTA_SOURCE_DIR) != 0 || !assetsPresent()) {
         std::fprintf(stderr, "frame_bench: ArquivosJogo not found under %s\n", VILAROTA_SOURCE_DIR);
@@ -68,27 +103,59 @@ int main(int argc, char** argv) {
     resetGame();
     game.walkerZ = -15;  // eye 15 units behind the car, as a loaded game starts
 
-    report("empty world", timeFrames(frames));
-    fillCity(500, 5000, 1000, 190);
-    Timing replayed = timeFrames(frames);
-    report("large city, replayed shapes", replayed);
-    setShapeReplay(false);
-    Timing glut = timeFrames(frames);
-    report("large city, GLUT shapes", glut);
-    setShapeReplay(true);
-    setViewCulling(false);
-    Timing everything = timeFrames(frames);
-    report("large city, nothing left out", everything);
-    setViewCulling(true);
-    struct Part { const char* name; int b, r, t; } parts[] = {
-        {"  500 buildings only", 500, 0, 0}, {"  5000 road tiles only", 0, 5000, 0}, {"  1000 trees only", 0, 0, 1000},
-        {"  roads and trees", 0, 5000, 1000}, {"  buildings and trees", 500, 0, 1000}};
-    for (const Part& p : parts) {
-        fillCity(p.b, p.r, p.t, 190);
-        report(p.name, timeFrames(frames));
+    Timing floor = timeClearAndSwap();
+    report("floor: clear and swap", floor);
+    Timing empty[5], large[5];
+    char name[64];
+    for (int view = 1; view <= 4; ++view) {
+        game.viewMode = view;
+        clearCity();
+        syncCounters();
+        empty[view] = timeGameFrames();
+        std::snprintf(name, sizeof name, "empty world, %s view", kViewNames[view]);
+        report(name, empty[view]);
+        fillCity(500, 5000, 1000, 190);
+        large[view] = timeGameFrames();
+        std::snprintf(name, sizeof name, "large city, %s view", kViewNames[view]);
+        report(name, large[view]);
     }
-    fillCity(500, 5000, 1000, 190);
-    std::printf("gain of the replay: %.2fx on the fastest frame\n", glut.fastestMs / replayed.fastestMs);
-    std::printf("gain of leaving out what is outside the view: %.2fx\n", everything.fastestMs / replayed.fastestMs);
+    game.viewMode = 1;
+    fillCity(5000, 50000, 10000, 190);
+    Timing tenTimes = timeGameFrames();
+    report("ten-times city, main view", tenTimes);
+    setShapeReplay(false);
+    Timing tenTimesGlut = timeGameFrames();
+    report("ten-times city, GLUT shapes", tenTimesGlut);
+    setShapeReplay(true);
+
+    if (!quick) {
+        fillCity(500, 5000, 1000, 190);
+        setShapeReplay(false);
+        report("large city, main view, GLUT shapes", timeGameFrames());
+        setShapeReplay(true);
+        setViewCulling(false);
+        report("large city, main view, nothing left out", timeGameFrames());
+        setViewCulling(true);
+        struct Part { const char* name; int b, r, t; } parts[] = {
+            {"  500 buildings only", 500, 0, 0},        {"  5000 road tiles only", 0, 5000, 0},
+            {"  1000 trees only", 0, 0, 1000},          {"  5000 buildings only", 5000, 0, 0},
+            {"  50000 road tiles only", 0, 50000, 0},   {"  10000 trees only", 0, 0, 10000}};
+        for (const Part& p : parts) {
+            fillCity(p.b, p.r, p.t, 190);
+            report(p.name, timeGameFrames());
+        }
+    }
+
+    std::printf("\nratios (CPU time; fastest wall frame in brackets):\n");
+    for (int view = 1; view <= 4; ++view) {
+        std::printf("  large city / empty world, %-6s view: %5.2fx (%5.2fx)\n", kViewNames[view],
+                    large[view].cpuMs / empty[view].cpuMs, large[view].fastestMs / empty[view].fastestMs);
+    }
+    std::printf("  empty world / clear and swap, main view: %5.2fx (%5.2fx)\n", empty[1].cpuMs / floor.cpuMs,
+                empty[1].fastestMs / floor.fastestMs);
+    std::printf("  ten-times city, main view: %.1f fps by CPU time, %.1f fps fastest, %.1f fps median"
+                " (GLUT shapes: %.1f fps by CPU time)\n",
+                1000 / tenTimes.cpuMs, 1000 / tenTimes.fastestMs, 1000 / tenTimes.medianMs,
+                1000 / tenTimesGlut.cpuMs);
     return 0;
 }
