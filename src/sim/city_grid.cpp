@@ -8,10 +8,10 @@ namespace {
 // between those of low and high. NaN goes to cell 0, which is also where a
 // NaN low bound starts; a NaN high bound runs to the last cell.
 int cellOf(double v) {
-    const double c = std::floor((v - gridOrigin) / gridCellSize);
+    const double c = (v - gridOrigin) / gridCellSize;
     if (!(c >= 0)) return 0;
     if (c >= gridCellsPerSide - 1) return gridCellsPerSide - 1;
-    return static_cast<int>(c);
+    return static_cast<int>(c);  // truncating a positive number is its floor
 }
 
 int highCell(double high) { return std::isnan(high) ? gridCellsPerSide - 1 : cellOf(high); }

@@ -23,6 +23,7 @@ CityGrid& gridOf(const std::vector<Building>& kind) {
 // half-size 2 holds the car; the cue sounds once for every match. Only the
 // buildings in the grid cells around the car can match.
 void demolishKind(std::vector<Building>& kind, int& counter) {
+    if (kind.empty()) return;
     const float cx = game.car.x;
     const float cz = game.car.z;
     CityGrid& grid = gridOf(kind);
@@ -113,6 +114,7 @@ void bounceSpeed(float& speed, float s, float c, float direction) {
 // but only those near the car; a bounce that moves the car looks afresh
 // around its new position for the buildings after the one it bounced off.
 void bounceKind(const std::vector<Building>& kind, float s, float c) {
+    if (kind.empty()) return;
     const CityGrid& grid = gridOf(kind);
     std::size_t from = 0;
     bool moved = true;

@@ -70,6 +70,7 @@ bool anyRoadTooClose(float tx, float tz, float h) {
 // the car, if any; says whether one went.
 template <typename T>
 bool eraseLastUnderCar(CityGrid& grid, std::vector<T>& records) {
+    if (records.empty()) return false;
     const OpenSquare square = unitSquare(game.car.x, game.car.z);
     syncGrid(grid, records);
     bool found = false;
