@@ -62,21 +62,25 @@ void BM_TickSimWorkView1(benchmark::State& state) {
         13, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     resetGame();
 }
-BENCHMARK(BM_TickSimWorkView1)->Args({500, 5000, 1000})->Args({10000, 50000, 1000});
+BENCHMARK(BM_TickSimWorkView1)
+    ->Args({0, 0, 0})
+    ->Args({500, 5000, 1000})
+    ->Args({5000, 50000, 10000})
+    ->Args({50000, 500000, 100000});
 
 void BM_DemolishStep(benchmark::State& state) {
     buildCity(static_cast<int>(state.range(0)), 0, 0);
     for (auto _ : state) demolishStep();
     resetGame();
 }
-BENCHMARK(BM_DemolishStep)->Arg(500)->Arg(10000);
+BENCHMARK(BM_DemolishStep)->Arg(500)->Arg(10000)->Arg(50000);
 
 void BM_BounceStep(benchmark::State& state) {
     buildCity(static_cast<int>(state.range(0)), 0, 0);
     for (auto _ : state) bounceStep();
     resetGame();
 }
-BENCHMARK(BM_BounceStep)->Arg(500)->Arg(10000);
+BENCHMARK(BM_BounceStep)->Arg(500)->Arg(10000)->Arg(50000);
 
 void BM_RecomputeNearest(benchmark::State& state) {
     buildCity(static_cast<int>(state.range(0)), 0, 0);

@@ -1,38 +1,46 @@
 #include "sim/collisions.h"
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include "platform/audio.h"
+#include "sim/city_grid.h"
 #include "vehicle/driving.h"
 #include "world/city.h"
 #include "world/game_state.h"
 
 namespace {
 
+// One grid per building kind, found by its collection.
+CityGrid residenceGrid, industryGrid, commerceGrid;
+
+CityGrid& gridOf(const std::vector<Building>& kind) {
+    CityGrid& grid = &kind == &residences ? residenceGrid : &kind == &industries ? industryGrid : commerceGrid;
+    syncGrid(grid, kind);
+    return grid;
+}
+
 // Removes the last completed building of one kind whose open square of
-// half-size 2 holds the car; the cue sounds once for every match. The visit
-// only counts, so it stays a tight loop; the cues follow it in one go. Most
-// buildings are far from the car on x, and one well-predicted test on x
-// passes over them before the full test.
+// half-size 2 holds the car; the cue sounds once for every match. Only the
+// buildings in the grid cells around the car can match.
 void demolishKind(std::vector<Building>& kind, int& counter) {
+    if (kind.empty()) return;
     const float cx = game.car.x;
     const float cz = game.car.z;
-    const Building* data = kind.data();
-    const std::size_t size = kind.size();
+    CityGrid& grid = gridOf(kind);
     std::size_t matches = 0;
     std::size_t last = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const Building& b = data[i];
-        if (!((b.x - 2 < cx) & (cx < b.x + 2))) continue;
-        if (b.built != 0 && b.z - 2 < cz && cz < b.z + 2) {
+    visitCells(grid, cellsNear(cx, cz, 2), [&](const GridEntry& e) {
+        if (e.x - 2 < cx && cx < e.x + 2 && e.z - 2 < cz && cz < e.z + 2 && kind[e.index].built != 0) {
             ++matches;
-            last = i;
+            last = std::max<std::size_t>(last, e.index);
         }
-    }
+    });
     if (matches == 0) return;
     for (std::size_t m = 0; m < matches; ++m) {
         playSound("ArquivosJogo\\destruir.wav", false);
         game.soundRestoreCountdown = 1;
     }
-    removeAt(kind, last);
+    removeIndexed(grid, kind, last);
     recomputeNearest();  // reads the counters before this kind's drops
     --counter;
 }
@@ -79,6 +87,18 @@ bool bounceMatch(const Building& b) {
     return b.built != 0 && b.x - 1 <= cx && cx <= b.x + 1 && b.z - 1 <= cz && cz <= b.z + 1;
 }
 
+// Positions, in collection order, of the buildings from `from` on that the
+// closed square of half-size 1 around the car can reach.
+const std::vector<std::uint32_t>& bounceCandidates(const CityGrid& grid, std::size_t from) {
+    static std::vector<std::uint32_t> found;
+    found.clear();
+    visitCells(grid, cellsNear(game.car.x, game.car.z, 1), [&](const GridEntry& e) {
+        if (e.index >= from) found.push_back(e.index);
+    });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 // Pushes the car by speed * 100 + 1.5 along (s, -c) times `direction`, leaves
 // the speed at 0.0015 and turns the car, when the speed is above 0.0015.
 void bounceSpeed(float& speed, float s, float c, float direction) {
@@ -88,6 +108,30 @@ void bounceSpeed(float& speed, float s, float c, float direction) {
     game.car.z -= direction * (c * k);
     speed = 0.0015f;
     turnCar(-1.2f);
+}
+
+// Visits the kind's buildings in collection order as the plain loop would,
+// but only those near the car; a bounce that moves the car looks afresh
+// around its new position for the buildings after the one it bounced off.
+void bounceKind(const std::vector<Building>& kind, float s, float c) {
+    if (kind.empty()) return;
+    const CityGrid& grid = gridOf(kind);
+    std::size_t from = 0;
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (std::uint32_t i : bounceCandidates(grid, from)) {
+            if (!bounceMatch(kind[i])) continue;
+            const float x = game.car.x, z = game.car.z;
+            bounceSpeed(game.car.reverseSpeed, s, c, 1.0f);
+            bounceSpeed(game.car.forwardSpeed, s, c, -1.0f);
+            if (!(game.car.x == x && game.car.z == z)) {
+                from = i + std::size_t{1};
+                moved = true;
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -123,11 +167,5 @@ void bounceStep() {
     const float radians = static_cast<float>(game.car.heading / 180.0f * 3.141592);
     const float s = static_cast<float>(std::sin(static_cast<double>(radians)));
     const float c = static_cast<float>(std::cos(static_cast<double>(radians)));
-    for (std::vector<Building>* kind : {&residences, &industries, &commerces}) {
-        for (const Building& b : *kind) {
-            if (!bounceMatch(b)) continue;
-            bounceSpeed(game.car.reverseSpeed, s, c, 1.0f);
-            bounceSpeed(game.car.forwardSpeed, s, c, -1.0f);
-        }
-    }
+    for (std::vector<Building>* kind : {&residences, &industries, &commerces}) bounceKind(*kind, s, c);
 }

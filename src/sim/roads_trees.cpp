@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "sim/city_grid.h"
 #include "sim/placing.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -43,31 +44,45 @@ OpenSquare tenthSquare(float cx, float cz) {
     return {floatBelow(cx - 0.1), floatAbove(cx + 0.1), floatBelow(cz - 0.1), floatAbove(cz + 0.1)};
 }
 
-// The loops below visit thousands of records, nearly all of them far from
-// the car on x: one well-predicted test on x passes over those, and only the
-// few left are looked at in full.
+CityGrid roadGrid, treeGrid;
+
+// The cells that can hold a centre strictly inside the square.
+CellSpan cellsOf(const OpenSquare& square) {
+    return cellSpan(square.xLow, square.xHigh, square.zLow, square.zHigh);
+}
 
 // A tile with the same heading is too close within one unit; any other
 // within a tenth.
 bool anyRoadTooClose(float tx, float tz, float h) {
     const OpenSquare same = unitSquare(tx, tz), other = tenthSquare(tx, tz);
-    const float xLow = std::fmin(same.xLow, other.xLow), xHigh = std::fmax(same.xHigh, other.xHigh);
-    for (const RoadTile& r : roads) {
-        if (!((r.x > xLow) & (r.x < xHigh))) continue;  // too far on x for either tolerance
-        if (r.heading == h ? same.holds(r.x, r.z) : other.holds(r.x, r.z)) return true;
-    }
-    return false;
+    const OpenSquare either = {std::fmin(same.xLow, other.xLow), std::fmax(same.xHigh, other.xHigh),
+                               std::fmin(same.zLow, other.zLow), std::fmax(same.zHigh, other.zHigh)};
+    syncGrid(roadGrid, roads);
+    bool tooClose = false;
+    visitCells(roadGrid, cellsOf(either), [&](const GridEntry& e) {
+        if (!either.holds(e.x, e.z)) return;  // too far for either tolerance
+        tooClose |= roads[e.index].heading == h ? same.holds(e.x, e.z) : other.holds(e.x, e.z);
+    });
+    return tooClose;
 }
 
-// Position of the last record whose centre lies in the open unit square
-// around the car, or -1.
+// Removes the last record whose centre lies in the open unit square around
+// the car, if any; says whether one went.
 template <typename T>
-long lastUnderCar(const std::vector<T>& records) {
+bool eraseLastUnderCar(CityGrid& grid, std::vector<T>& records) {
+    if (records.empty()) return false;
     const OpenSquare square = unitSquare(game.car.x, game.car.z);
-    for (std::size_t i = records.size(); i-- > 0;) {
-        if (square.holds(records[i].x, records[i].z)) return static_cast<long>(i);
-    }
-    return -1;
+    syncGrid(grid, records);
+    bool found = false;
+    std::size_t last = 0;
+    visitCells(grid, cellsOf(square), [&](const GridEntry& e) {
+        if (square.holds(e.x, e.z) && (!found || e.index > last)) {
+            found = true;
+            last = e.index;
+        }
+    });
+    if (found) removeIndexed(grid, records, last);
+    return found;
 }
 
 }  // namespace
@@ -97,14 +112,6 @@ void plantTree() {
 }
 
 void eraseStep() {
-    long road = lastUnderCar(roads);
-    if (road >= 0) {
-        removeAt(roads, static_cast<std::size_t>(road));
-        --game.roadCount;
-    }
-    long tree = lastUnderCar(trees);
-    if (tree >= 0) {
-        removeAt(trees, static_cast<std::size_t>(tree));
-        --game.treeCount;
-    }
+    if (eraseLastUnderCar(roadGrid, roads)) --game.roadCount;
+    if (eraseLastUnderCar(treeGrid, trees)) --game.treeCount;
 }

@@ -6,6 +6,7 @@ std::vector<Building> industries;
 std::vector<Building> commerces;
 std::vector<RoadTile> roads;
 std::vector<Tree> trees;
+unsigned cityGeneration = 0;
 
 RoadTile makeRoadTile(float x, float y, float z, float heading) {
     static const double offsets[4] = {-45, 45, 135, -135};
@@ -28,4 +29,5 @@ void clearCity() {
     commerces.clear();
     roads.clear();
     trees.clear();
+    ++cityGeneration;
 }

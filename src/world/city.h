@@ -48,5 +48,7 @@ void removeAt(std::vector<T>& collection, std::size_t index) {
     collection.erase(collection.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-// Empties all five collections (the counters are the caller's).
+// Empties all five collections (the counters are the caller's) and moves
+// `cityGeneration` on, so what is derived from them knows to start afresh.
 void clearCity();
+extern unsigned cityGeneration;
