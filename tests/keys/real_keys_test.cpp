@@ -100,7 +100,7 @@ TEST_F(RealKeys, UnsavedChangesSurviveTheEndThroughTheAutosave) {
     PlayedGame next;
     next.folder = game.dir.path.string();
     ASSERT_TRUE(startGame(next, {}, false, why)) << why;
-    EXPECT_NE(next.printed.find("newer than the save"), std::string::npos) << next.printed;
+    EXPECT_TRUE(waitForConsole(next, "newer than the save", 5000)) << next.printed;
     stopGame(next, SIGKILL);  // gone without a word, leaving the autosave alone
 
     PlayedGame continued;
