@@ -1,6 +1,8 @@
 #include "platform/display.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,3 +32,14 @@ void releaseDisplay(DisplayProbe* probe) {
     XCloseDisplay(probe->display);
     delete probe;
 }
+
+namespace {
+int keepDriverLoaded(struct dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+}  // namespace
+
+void keepGlDriverLoaded() { dl_iterate_phdr(keepDriverLoaded, nullptr); }

@@ -16,3 +16,9 @@ DisplayProbe* holdDisplay(const char* name, int waitMs);
 
 // Closes the probe; call once the window is open. Null is allowed.
 void releaseDisplay(DisplayProbe* probe);
+
+// The GL driver module is unloaded when the display closes at exit, before
+// the leak checker of a sanitizer build runs; its memory would then look
+// leaked, with no names on the stacks. Call once a window is open to keep the
+// driver loaded until the process ends, so the checker can see its globals.
+void keepGlDriverLoaded();

@@ -134,6 +134,7 @@ void openWindow(std::vector<char*>& arguments) {
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Vilarota - feito pela equipe Vilarota");
     releaseDisplay(probe);
+    keepGlDriverLoaded();
     setReleasesAreReal(requestPressOnlyRepeats());
 }
 

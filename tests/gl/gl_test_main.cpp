@@ -1,27 +1,9 @@
 // Entry point of the GL tests: one real 800 by 600 double-buffered window with
 // a depth buffer, current for every test, then GoogleTest.
 #include <GL/glut.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
-
-#include <cstring>
 
 #include "platform/display.h"
-
-namespace {
-
-// The GL driver module is unloaded when the display closes at exit, before
-// the leak checker runs; its memory would then look leaked, with no names on
-// the stacks. Keeping the driver loaded lets the checker see its globals.
-int keepDriverLoaded(struct dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-    return 0;
-}
-
-}  // namespace
 
 // The sanitizer's built-in suppressions for this executable: the same Mesa
 // and GLX entries as tests/lsan.supp, so a sanitizer run needs no options.
@@ -39,7 +21,7 @@ int main(int argc, char** argv) {
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Vilarota tests");
     releaseDisplay(held);
-    dl_iterate_phdr(keepDriverLoaded, nullptr);
+    keepGlDriverLoaded();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
