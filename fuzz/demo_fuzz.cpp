@@ -6,23 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "city_counters.h"
 #include "scratch_dir.h"
 #include "shell/demo.h"
 #include "shell/game_loop.h"
 #include "world/city.h"
 #include "world/game_state.h"
-
-namespace {
-
-bool countersMatch() {
-    return game.residenceCount == static_cast<int>(residences.size()) &&
-           game.commerceCount == static_cast<int>(commerces.size()) &&
-           game.industryCount == static_cast<int>(industries.size()) &&
-           game.roadCount == static_cast<int>(roads.size()) &&
-           game.treeCount == static_cast<int>(trees.size());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string input = fuzzScratchPath("in.demo");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "city_counters.h"
 #include "scratch_dir.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -23,13 +24,6 @@ std::string slurp(const std::string& path) {
     return text;
 }
 
-bool countersMatch() {
-    return game.residenceCount == static_cast<int>(residences.size()) &&
-           game.commerceCount == static_cast<int>(commerces.size()) &&
-           game.industryCount == static_cast<int>(industries.size()) &&
-           game.roadCount == static_cast<int>(roads.size()) &&
-           game.treeCount == static_cast<int>(trees.size());
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
