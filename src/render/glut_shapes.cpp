@@ -1,9 +1,12 @@
 #include "render/glut_shapes.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <GL/glut.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -15,11 +18,14 @@ namespace {
 // become the triangles they stand for, each in the order GL forms it, as
 // indices into the shape's distinct vertices, so each vertex is lit once per
 // draw instead of once for every triangle that shares it; loops become
-// their segments.
+// their segments. The arrays go into buffer objects on the first draw, so
+// later draws send no vertex data at all; the game has one window, so the
+// buffers live as long as the process.
 struct DrawableMesh {
     std::vector<MeshVertex> vertices;
     std::vector<GLuint> triangles;
     std::vector<MeshVertex> lines;
+    GLuint vertexBuffer = 0, indexBuffer = 0, lineBuffer = 0;
 };
 
 GLuint indexOf(DrawableMesh& out, const MeshVertex& v) {
@@ -88,41 +94,74 @@ ShapeMesh generate(Shape shape, double a, double b, int c, int d) {
 }
 
 // The game uses a handful of sizes, so a short list searched in order is enough.
-const DrawableMesh& cached(Shape shape, double a = 0, double b = 0, int c = 0, int d = 0) {
+DrawableMesh& cached(Shape shape, double a = 0, double b = 0, int c = 0, int d = 0) {
     static std::vector<CachedMesh> cache;
-    for (const CachedMesh& m : cache) {
+    for (CachedMesh& m : cache) {
         if (m.shape == shape && m.a == a && m.b == b && m.c == c && m.d == d) return m.mesh;
     }
     cache.push_back({shape, a, b, c, d, flatten(generate(shape, a, b, c, d))});
     return cache.back().mesh;
 }
 
-void pointAt(const std::vector<MeshVertex>& v) {
-    glNormalPointer(GL_FLOAT, sizeof(MeshVertex), v[0].normal);
-    glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), v[0].position);
+template <typename T>
+GLuint bufferOf(GLenum target, const std::vector<T>& data) {
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(target, name);
+    glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(target, 0);
+    return name;
 }
 
-// One draw for the triangles and one for the lines. Client arrays, unlike a
-// display list, leave the current normal as it was, as GLUT's shapes do.
-void draw(const DrawableMesh& mesh) {
+void upload(DrawableMesh& mesh) {
+    if (mesh.vertexBuffer != 0) return;
+    mesh.vertexBuffer = bufferOf(GL_ARRAY_BUFFER, mesh.vertices);
+    mesh.indexBuffer = bufferOf(GL_ELEMENT_ARRAY_BUFFER, mesh.triangles);
+    mesh.lineBuffer = bufferOf(GL_ARRAY_BUFFER, mesh.lines);
+}
+
+void release(DrawableMesh& mesh) {
+    const GLuint names[3] = {mesh.vertexBuffer, mesh.indexBuffer, mesh.lineBuffer};
+    glDeleteBuffers(3, names);
+    mesh.vertexBuffer = mesh.indexBuffer = mesh.lineBuffer = 0;
+}
+
+// Points the arrays at the start of the bound buffer.
+void pointAtBuffer(GLuint buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glNormalPointer(GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+}
+
+// One draw for the triangles and one for the lines. Vertex arrays, unlike a
+// display list, leave the current normal as it was, as GLUT's shapes do. The
+// buffer bindings go back to none, so client arrays elsewhere work as before.
+void draw(DrawableMesh& mesh) {
+    upload(mesh);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     if (!mesh.triangles.empty()) {
-        pointAt(mesh.vertices);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_INT,
-                       mesh.triangles.data());
+        pointAtBuffer(mesh.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
     if (!mesh.lines.empty()) {
-        pointAt(mesh.lines);
+        pointAtBuffer(mesh.lineBuffer);
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(mesh.lines.size()));
     }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 }  // namespace
 
-void drawShapeMesh(const ShapeMesh& mesh) { draw(flatten(mesh)); }
+void drawShapeMesh(const ShapeMesh& mesh) {
+    DrawableMesh drawable = flatten(mesh);
+    draw(drawable);
+    release(drawable);
+}
 
 void setShapeReplay(bool on) { replay = on; }
 
