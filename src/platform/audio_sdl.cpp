@@ -1,9 +1,5 @@
 #include "platform/audio_sdl.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <alsa/asoundlib.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/file_path.h"
+#include "platform/sdl_mixer_api.h"
 
 namespace {
 
@@ -26,6 +23,7 @@ namespace {
 const int soundChannel = 0;
 const int toneChannel = 1;
 
+const SdlMixerApi* mix = nullptr;  // set while the device is open
 bool deviceOpen = false;
 std::map<std::string, Mix_Chunk*> sounds;  // played once, by platform path
 std::map<std::string, Mix_Music*> loops;   // streamed, by platform path
@@ -34,7 +32,7 @@ std::map<int, Mix_Chunk*> tones;           // one second of tone, by frequency
 Mix_Chunk* loadedSound(const std::string& path) {
     auto found = sounds.find(path);
     if (found != sounds.end()) return found->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mix->LoadWAV_RW(mix->RWFromFile(path.c_str(), "rb"), 1);
     if (chunk) sounds[path] = chunk;
     return chunk;
 }
@@ -44,7 +42,7 @@ Mix_Chunk* loadedSound(const std::string& path) {
 Mix_Music* loadedLoop(const std::string& path) {
     auto found = loops.find(path);
     if (found != loops.end()) return found->second;
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    Mix_Music* music = mix->LoadMUS(path.c_str());
     if (music) loops[path] = music;
     return music;
 }
@@ -64,7 +62,7 @@ Mix_Chunk* makeTone(int frequencyHz) {
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0) return nullptr;
+    if (!mix->QuerySpec(&rate, &format, &channels) || rate <= 0) return nullptr;
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(rate) * 2;
     std::vector<std::uint8_t> wav;
     wav.reserve(44 + dataBytes);
@@ -85,8 +83,8 @@ Mix_Chunk* makeTone(int frequencyHz) {
         auto sample = static_cast<std::int16_t>(toneAmplitude * std::sin(step * i));
         putLittleEndian(wav, static_cast<std::uint16_t>(sample), 2);
     }
-    SDL_RWops* memory = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    return memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
+    SDL_RWops* memory = mix->RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    return memory ? mix->LoadWAV_RW(memory, 1) : nullptr;
 }
 
 Mix_Chunk* toneChunk(int frequencyHz) {
@@ -98,27 +96,27 @@ Mix_Chunk* toneChunk(int frequencyHz) {
 }
 
 void devicePlay(const char* gamePath, bool loop) {
-    Mix_HaltChannel(soundChannel);
-    Mix_HaltMusic();
+    mix->HaltChannel(soundChannel);
+    mix->HaltMusic();
     const std::string path = platformPath(gamePath);
     if (loop) {
-        if (Mix_Music* music = loadedLoop(path)) Mix_PlayMusic(music, -1);
+        if (Mix_Music* music = loadedLoop(path)) mix->PlayMusic(music, -1);
     } else if (Mix_Chunk* chunk = loadedSound(path)) {
-        Mix_PlayChannel(soundChannel, chunk, 0);
+        mix->PlayChannelTimed(soundChannel, chunk, 0, -1);
     }
 }
 
 void deviceStop() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix->HaltChannel(-1);
+    mix->HaltMusic();
 }
 
 void deviceTone(int frequencyHz, int durationMs) {
     if (durationMs <= 0) return;
     Mix_Chunk* chunk = frequencyHz > 0 ? toneChunk(frequencyHz) : nullptr;
-    if (chunk) Mix_PlayChannelTimed(toneChannel, chunk, -1, durationMs);
-    SDL_Delay(static_cast<Uint32>(durationMs));
-    Mix_HaltChannel(toneChannel);
+    if (chunk) mix->PlayChannelTimed(toneChannel, chunk, -1, durationMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
+    mix->HaltChannel(toneChannel);
 }
 
 void silentPlay(const char*, bool) {}
@@ -127,8 +125,33 @@ void silentTone(int, int durationMs) {
     if (durationMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
 }
 
+// Until the device opens, the loop last asked for waits with its file open,
+// so a missing file is known at the request and the loop starts from that
+// very file once the device is there. A sound played once or a stop puts an
+// end to the wait, as it would end the loop.
+struct WaitingLoop {
+    std::string path;
+    FILE* file = nullptr;
+};
+WaitingLoop waiting;
+
+void forgetWaitingLoop() {
+    if (waiting.file) std::fclose(waiting.file);
+    waiting = WaitingLoop{};
+}
+
+void waitingPlay(const char* gamePath, bool loop) {
+    forgetWaitingLoop();
+    if (!loop) return;
+    waiting.path = platformPath(gamePath);
+    waiting.file = std::fopen(waiting.path.c_str(), "rb");
+}
+
+void waitingStop() { forgetWaitingLoop(); }
+
 const AudioBackend deviceBackend = {devicePlay, deviceStop, deviceTone};
 const AudioBackend silentBackend = {silentPlay, silentStop, silentTone};
+const AudioBackend waitingBackend = {waitingPlay, waitingStop, silentTone};
 
 bool runSilent(const std::string& reason) {
     std::fprintf(stderr, "Vilarota: no audio device (%s), running silent\n", reason.c_str());
@@ -137,48 +160,71 @@ bool runSilent(const std::string& reason) {
 }
 
 void freeSounds() {
-    Mix_HaltMusic();
-    for (auto& entry : loops) Mix_FreeMusic(entry.second);
-    for (auto& entry : sounds) Mix_FreeChunk(entry.second);
-    for (auto& entry : tones) Mix_FreeChunk(entry.second);
+    mix->HaltMusic();
+    for (auto& entry : loops) mix->FreeMusic(entry.second);
+    for (auto& entry : sounds) mix->FreeChunk(entry.second);
+    for (auto& entry : tones) mix->FreeChunk(entry.second);
     loops.clear();
     sounds.clear();
     tones.clear();
 }
 
-// ALSA prints its own diagnostics while SDL probes for a device; the game
-// reports a missing device in one line of its own instead.
-void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
 }  // namespace
 
 bool openSdlAudio() {
     if (deviceOpen) return true;
-    snd_lib_error_set_handler(quietAlsa);
+    std::string error;
+    const SdlMixerApi* api = sdlMixerApi(error);
+    if (!api) return runSilent(error);
     // SDL would turn Ctrl-C and kill requests into events the game never
     // reads, and the game could then not be stopped from outside.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return runSilent(SDL_GetError());
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        const std::string reason = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    api->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (api->InitSubSystem(SDL_INIT_AUDIO) != 0) return runSilent(api->GetError());
+    if (api->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const std::string reason = api->GetError();
+        api->QuitSubSystem(SDL_INIT_AUDIO);
         return runSilent(reason);
     }
-    Mix_AllocateChannels(2);
+    mix = api;
+    mix->AllocateChannels(2);
     deviceOpen = true;
     setAudioBackend(&deviceBackend);
     return true;
 }
 
+void openSdlAudioLater() {
+    if (deviceOpen) return;
+    forgetWaitingLoop();
+    setAudioBackend(&waitingBackend);
+}
+
+bool finishOpeningSdlAudio() {
+    if (deviceOpen) return true;
+    const bool opened = openSdlAudio();
+    if (opened && waiting.file) {
+        SDL_RWops* stream = mix->RWFromFP(waiting.file, SDL_TRUE);
+        Mix_Music* music = stream ? mix->LoadMUS_RW(stream, 1) : nullptr;
+        if (stream) waiting.file = nullptr;  // the stream closes it, even when the load fails
+        if (music) {
+            loops[waiting.path] = music;
+            mix->PlayMusic(music, -1);
+        }
+    }
+    forgetWaitingLoop();
+    return opened;
+}
+
 void closeSdlAudio() {
     if (deviceOpen) {
-        Mix_HaltChannel(-1);
+        mix->HaltChannel(-1);
         freeSounds();
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mix->CloseAudio();
+        mix->QuitSubSystem(SDL_INIT_AUDIO);
         deviceOpen = false;
+        mix = nullptr;
     }
+    forgetWaitingLoop();
     setAudioBackend(nullptr);
 }
 
-bool sdlSoundPlaying() { return deviceOpen && (Mix_Playing(soundChannel) != 0 || Mix_PlayingMusic() != 0); }
+bool sdlSoundPlaying() { return deviceOpen && (mix->Playing(soundChannel) != 0 || mix->PlayingMusic() != 0); }

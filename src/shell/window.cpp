@@ -244,7 +244,7 @@ int play() {
     registerCallbacks();
     setElapsedSource(glutElapsed);
     setLoopHooks({displayFrame, armGlutTimer});
-    openSdlAudio();
+    openSdlAudioLater();
     loadTextures();
     playSound("ArquivosJogo\\mus.wav", true);
     printHelp();
@@ -256,6 +256,7 @@ int play() {
     catchEndSignals();
     setEndAction(endOfGame);
     gameTimer(0);
+    finishOpeningSdlAudio();  // the first frame is up: now the music starts
     glutMainLoop();
     return 0;
 }

@@ -1,7 +1,6 @@
 // The SDL2_mixer sound device: files by name (backslash paths too), once or
 // looping (streamed), one at a time, kept, silence for bad files, the blocking tone,
 // and the silent fallback when no device can be opened.
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -20,6 +19,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio_sdl.h"
+#include "platform/sdl_mixer_api.h"
 
 namespace {
 
@@ -228,7 +228,10 @@ TEST_F(AudioSdlTest, ToneIsAtLeastAsLoudAsTheMusicOnAverage) {
     ASSERT_TRUE(openSdlAudio());
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    std::string error;
+    const SdlMixerApi* mixer = sdlMixerApi(error);
+    ASSERT_NE(mixer, nullptr) << error;
+    ASSERT_TRUE(mixer->QuerySpec(&rate, &format, &channels));
     ASSERT_EQ(format, AUDIO_S16SYS) << "the recording is read as 16-bit samples";
     playTone(1000, 250);
     closeSdlAudio();
@@ -276,6 +279,61 @@ TEST_F(AudioSdlTest, NoDeviceRunsSilentWithOneLineAndABlockingTone) {
     playTone(1000, 250);
     EXPECT_GE(elapsedMs(start), 250);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// At start-up the music is asked for before the device opens (after the
+// first frame). What was last asked for by then decides what plays: the loop
+// from the file opened at the request, even if the file has gone since; a
+// sound played once or a stop in between leaves silence.
+struct WaitCase {
+    const char* name;
+    bool removeFileBeforeOpening;
+    bool onceAfterLoop;
+    bool stopAfterLoop;
+    bool playing;
+};
+
+class AudioSdlWaitTest : public AudioSdlTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(AudioSdlWaitTest, LastRequestPlaysOnceTheDeviceOpens) {
+    const WaitCase& c = GetParam();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string path = file("waiting_loop.wav");
+    writeFile(path, makeWav(60));
+    openSdlAudioLater();
+    playSound(path.c_str(), true);
+    if (c.onceAfterLoop) playSound(file("short.wav").c_str(), false);
+    if (c.stopAfterLoop) stopSound();
+    const auto start = Clock::now();
+    playTone(1000, 40);
+    EXPECT_GE(elapsedMs(start), 40) << "a tone waits out its duration before the device is there";
+    EXPECT_FALSE(sdlSoundPlaying()) << "nothing plays before the device opens";
+    if (c.removeFileBeforeOpening) std::remove(path.c_str());
+    ASSERT_TRUE(finishOpeningSdlAudio());
+    sleepMs(200);
+    EXPECT_EQ(sdlSoundPlaying(), c.playing);
+    stopSound();
+    EXPECT_FALSE(sdlSoundPlaying());
+    playSound(path.c_str(), true);
+    EXPECT_EQ(sdlSoundPlaying(), c.playing || !c.removeFileBeforeOpening) << "a loop that started is kept by path";
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, AudioSdlWaitTest,
+                         ::testing::Values(WaitCase{"loop", false, false, false, true},
+                                           WaitCase{"loop_file_gone", true, false, false, true},
+                                           WaitCase{"then_once", false, true, false, false},
+                                           WaitCase{"then_stop", false, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioSdlTest, WaitingForAMissingDeviceEndsInSilence) {
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    openSdlAudioLater();
+    playSound(file("short.wav").c_str(), true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(finishOpeningSdlAudio());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("Vilarota: no audio device", 0), 0u) << said;
+    EXPECT_FALSE(sdlSoundPlaying());
 }
 
 TEST_F(AudioSdlTest, ClosedDeviceFallsBackToDefaultSilence) {
