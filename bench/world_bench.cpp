@@ -1,5 +1,6 @@
 // Whole-tick cost by city size, and saving and loading a large city and
-// large save files.
+// large save files; each load is paired with its floor, a plain fscanf loop
+// over the same file's numbers.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -65,6 +66,34 @@ void BM_SaveCity(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveCity)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The floor of loading: the simplest reader of a save, fscanf with each
+// field's own format into locals, the counters read first. Returns the
+// records read.
+long fscanfSave(const char* path) {
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return -1;
+    float x, y, z, w, nr, nc, ni, colour;
+    double money, population;
+    long counts[5] = {};
+    int built, date;
+    std::fscanf(f, "%f%f%f%f", &x, &y, &z, &w);
+    std::fscanf(f, "%lf%lf", &money, &population);
+    for (long& c : counts) std::fscanf(f, "%ld", &c);
+    for (int i = 0; i < 6; ++i) std::fscanf(f, "%f", &colour);
+    for (int i = 0; i < 3; ++i) std::fscanf(f, "%d", &date);
+    long records = 0;
+    for (int kind = 0; kind < 3; ++kind)
+        for (long i = 0; i < counts[kind]; ++i, ++records) {
+            std::fscanf(f, "%f%f%f%f", &x, &y, &z, &w);
+            std::fscanf(f, "%d", &built);
+            std::fscanf(f, "%f%f%f", &nr, &nc, &ni);
+        }
+    for (long i = 0; i < counts[3]; ++i, ++records) std::fscanf(f, "%f%f%f%f", &x, &y, &z, &w);
+    for (long i = 0; i < counts[4]; ++i, ++records) std::fscanf(f, "%f%f%f", &x, &y, &z);
+    std::fclose(f);
+    return records;
+}
+
 void BM_LoadCity(benchmark::State& state) {
     buildCity(static_cast<int>(state.range(0)));
     std::string path = scratchFile();
@@ -77,6 +106,16 @@ void BM_LoadCity(benchmark::State& state) {
     resetGame();
 }
 BENCHMARK(BM_LoadCity)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCityFscanfFloor(benchmark::State& state) {
+    buildCity(static_cast<int>(state.range(0)));
+    std::string path = scratchFile();
+    saveGameTo(path.c_str());
+    resetGame();
+    for (auto _ : state) benchmark::DoNotOptimize(fscanfSave(path.c_str()));
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadCityFscanfFloor)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A save of about `megabytes` MB written straight to disk, a fifth of it for
 // each kind, with the varied six-decimal numbers a real city has.
@@ -108,5 +147,15 @@ void BM_LoadSaveOfSize(benchmark::State& state) {
     resetGame();
 }
 BENCHMARK(BM_LoadSaveOfSize)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSaveOfSizeFscanfFloor(benchmark::State& state) {
+    std::string path = scratchFile();
+    writeSaveOfSize(path, state.range(0));
+    long records = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(records = fscanfSave(path.c_str()));
+    state.counters["records"] = static_cast<double>(records);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadSaveOfSizeFscanfFloor)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/file_path.h"
 #include "world/city.h"
 #include "world/game_state.h"
+#include "world/save_numbers.h"
 
 const char* const saveFileName = "Jogo_Salvo.pxo";
 
@@ -156,106 +157,6 @@ void saveGame() {
 
 namespace {
 
-// Reads numbers the way fscanf does: white space is skipped, the longest
-// number at the front of the next word is taken and the rest of the word is
-// left for the next read; a word that does not start with a number stops the
-// stream for good, and so does a word longer than any number the game writes
-// (the rest of it is never read). Values that are not finite, or integers out
-// of range, are consumed but refused: the target keeps its value and reading
-// goes on.
-class NumberReader {
-public:
-    // The C locale's white space, which is all a save holds between numbers.
-    static bool isBlank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-    explicit NumberReader(std::FILE* f) : file(f) {}
-
-    bool stopped() const { return failed; }  // the numbers ended, or text stopped them
-    bool refusedAny() const { return refused; }
-    void refuse() { refused = true; }
-
-    bool readFloat(float& out) {
-        return read([&](const char* s, char** end) {
-            float v = std::strtof(s, end);
-            if (*end != s && std::isfinite(v)) { out = v; return true; }
-            return false;
-        });
-    }
-    bool readDouble(double& out) {
-        return read([&](const char* s, char** end) {
-            double v = std::strtod(s, end);
-            if (*end != s && std::isfinite(v)) { out = v; return true; }
-            return false;
-        });
-    }
-    bool readInt(int& out) {
-        return read([&](const char* s, char** end) {
-            errno = 0;
-            long v = std::strtol(s, end, 10);
-            if (*end != s && errno == 0 && v >= INT32_MIN && v <= INT32_MAX) {
-                out = static_cast<int>(v);
-                return true;
-            }
-            return false;
-        });
-    }
-
-    // Whether a number follows, without taking it.
-    bool numberFollows() {
-        if (stuck || !nextWord()) return false;
-        char* end = nullptr;
-        std::strtod(word.c_str(), &end);
-        return end != word.c_str();
-    }
-
-private:
-    static constexpr std::size_t maxWord = 512;
-
-    template <typename Parse>
-    bool read(Parse parse) {
-        if (stuck || !nextWord()) {
-            failed = true;
-            return false;
-        }
-        char* end = nullptr;
-        bool ok = parse(word.c_str(), &end);
-        std::size_t used = static_cast<std::size_t>(end - word.c_str());
-        if (used == 0) {
-            stuck = true;  // not a number: nothing more can be read
-            failed = true;
-        } else {
-            word.erase(0, used);
-            if (!ok) refused = true;
-        }
-        return ok;
-    }
-
-    // False at the end of the file and on an overlong word.
-    bool nextWord() {
-        if (!word.empty()) return true;
-        int c;
-        do {
-            c = getc_unlocked(file);
-        } while (isBlank(c));
-        while (c != EOF && !isBlank(c)) {
-            if (word.size() == maxWord) {
-                stuck = true;
-                word.clear();
-                return false;
-            }
-            word.push_back(static_cast<char>(c));
-            c = getc_unlocked(file);
-        }
-        return !word.empty();
-    }
-
-    std::FILE* file;
-    std::string word;
-    bool stuck = false;
-    bool failed = false;
-    bool refused = false;
-};
-
 // A field that cannot be read keeps the value last read into the same
 // position of any record, as the game always did.
 struct RecordSlots {
@@ -273,7 +174,7 @@ struct GrowthDraws {
     int growDays = 0;
 };
 
-Building readBuilding(NumberReader& in, RecordSlots& s, GrowthDraws& draws) {
+Building readBuilding(SaveNumbers& in, RecordSlots& s, GrowthDraws& draws) {
     for (int i = 0; i < 4; ++i) in.readFloat(s.value[i]);
     in.readInt(s.built);
     for (int i = 5; i < 8; ++i) in.readFloat(s.value[i]);
@@ -306,13 +207,13 @@ Building readBuilding(NumberReader& in, RecordSlots& s, GrowthDraws& draws) {
 // records actually read. Returns false when the file holds more records of
 // the kind than the cap.
 template <typename Record, typename ReadOne>
-bool readRecords(NumberReader& in, int count, std::vector<Record>& into, ReadOne readOne) {
+bool readRecords(SaveNumbers& in, int count, std::vector<Record>& into, ReadOne readOne) {
     int wanted = count < maxSavedRecords ? count : maxSavedRecords;
     for (int i = 0; i < wanted && !in.stopped(); ++i) into.push_back(readOne());
     return count <= maxSavedRecords || in.stopped() || !in.numberFollows();
 }
 
-void readHeader(NumberReader& in) {
+void readHeader(SaveNumbers& in) {
     float carFields[4] = {game.car.x, game.car.y, game.car.z, game.car.heading};
     for (float& v : carFields) in.readFloat(v);
     game.car.x = carFields[0];
@@ -339,7 +240,7 @@ void readHeader(NumberReader& in) {
 
 // Reads the records and sets the counters to what was read. Returns the name
 // of the first kind beyond the cap, or nullptr.
-const char* readCity(NumberReader& in) {
+const char* readCity(SaveNumbers& in) {
     RecordSlots slots;
     GrowthDraws draws;
     auto building = [&] { return readBuilding(in, slots, draws); };
@@ -385,9 +286,9 @@ void placeCameraBehindCar() {
 LoadResult result(LoadOutcome outcome, const std::string& message) { return LoadResult{outcome, message}; }
 
 // Reads an open regular file into the game state.
-LoadResult readSave(const char* path, std::FILE* f, const PathTarget& target) {
+LoadResult readSave(const char* path, int fd, const PathTarget& target) {
     try {
-        NumberReader in(f);
+        SaveNumbers in(fd);
         readHeader(in);
         if (const char* kind = readCity(in)) {
             releaseCity();
@@ -420,15 +321,11 @@ LoadResult openAndRead(const char* path, const PathTarget& target) {
     if (!S_ISREG(s.st_mode))
         return result(LoadOutcome::newGame, std::string("Vilarota: ") + path + " is " + fileKindName(s.st_mode) +
                                                 ", not a regular file; starting a new game, and s will not save there.");
-    std::FILE* f = fd >= 0 ? fdopen(fd, "r") : nullptr;
-    if (!f) {
-        if (fd >= 0) close(fd);
-        return result(LoadOutcome::newGame, "");
-    }
+    if (fd < 0) return result(LoadOutcome::newGame, "");
     PathTarget opened = target;
     opened.info = s;  // the file actually read, for the backup
-    LoadResult r = readSave(path, f, opened);
-    std::fclose(f);
+    LoadResult r = readSave(path, fd, opened);
+    close(fd);
     return r;
 }
 

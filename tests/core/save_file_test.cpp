@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <random>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +142,76 @@ TEST_F(SaveFile, LoadedRecordsComeBackWithFreshGrowthAndComputedCorners) {
     EXPECT_EQ(game.money, 1234567.5);
     EXPECT_EQ(game.day, 17);
     EXPECT_EQ(game.groundColor[0], 0.25f);
+}
+
+// Reads a save with fscanf and each field's own format, the simplest reader
+// there is, and checks that the loaded game holds exactly those values.
+void expectLoadedAsFscanfReads(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    float car[4], colours[6], x[8];
+    double money, population;
+    long counts[5];
+    int date[3], built;
+    for (float& v : car) ASSERT_EQ(std::fscanf(f, "%f", &v), 1);
+    ASSERT_EQ(std::fscanf(f, "%lf%lf", &money, &population), 2);
+    for (long& c : counts) ASSERT_EQ(std::fscanf(f, "%ld", &c), 1);
+    for (float& v : colours) ASSERT_EQ(std::fscanf(f, "%f", &v), 1);
+    for (int& v : date) ASSERT_EQ(std::fscanf(f, "%d", &v), 1);
+    EXPECT_EQ(game.car.x, car[0]);
+    EXPECT_EQ(game.car.z, car[2]);
+    EXPECT_EQ(game.car.heading, car[3]);
+    EXPECT_EQ(game.money, money);
+    EXPECT_EQ(game.population, population);
+    EXPECT_EQ(game.groundColor[1], colours[1]);
+    EXPECT_EQ(game.lineColor[1], colours[4]);
+    EXPECT_EQ(game.year, date[2]);
+    const std::vector<Building>* kinds[] = {&residences, &commerces, &industries};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(static_cast<long>(kinds[k]->size()), counts[k]);
+        for (const Building& b : *kinds[k]) {
+            ASSERT_EQ(std::fscanf(f, "%f%f%f%f%d%f%f%f", &x[0], &x[1], &x[2], &x[3], &built, &x[5], &x[6], &x[7]), 8);
+            const float loaded[8] = {b.x, b.y, b.z, b.height, 0, b.nearestResidence, b.nearestCommerce, b.nearestIndustry};
+            for (int i : {0, 1, 2, 3, 5, 6, 7}) ASSERT_EQ(loaded[i], x[i]) << "field " << i;
+            ASSERT_EQ(b.built, built);
+        }
+    }
+    ASSERT_EQ(static_cast<long>(roads.size()), counts[3]);
+    for (const RoadTile& r : roads) {
+        ASSERT_EQ(std::fscanf(f, "%f%f%f%f", &x[0], &x[1], &x[2], &x[3]), 4);
+        ASSERT_EQ(r.x, x[0]);
+        ASSERT_EQ(r.y, x[1]);
+        ASSERT_EQ(r.z, x[2]);
+        ASSERT_EQ(r.heading, x[3]);
+    }
+    ASSERT_EQ(static_cast<long>(trees.size()), counts[4]);
+    for (const Tree& t : trees) {
+        ASSERT_EQ(std::fscanf(f, "%f%f%f", &x[0], &x[1], &x[2]), 3);
+        ASSERT_EQ(t.x, x[0]);
+        ASSERT_EQ(t.z, x[2]);
+    }
+    std::fclose(f);
+}
+
+TEST_F(SaveFile, ALoadedSaveHoldsExactlyWhatFscanfReads) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-200, 200), heading(-360, 360);
+    game.car = CarState{coordinate(random), 0, coordinate(random), heading(random)};
+    game.money = 98765432.123456789;
+    game.population = 1234.0625;
+    for (int i = 0; i < 3000; ++i) {
+        Building b = completedResidence(coordinate(random), coordinate(random));
+        b.nearestCommerce = coordinate(random) + 200;
+        (i % 3 == 0 ? residences : i % 3 == 1 ? commerces : industries).push_back(b);
+        roads.push_back(makeRoadTile(coordinate(random), -0.9f, coordinate(random), heading(random)));
+        trees.push_back({coordinate(random), 0, coordinate(random)});
+    }
+    game.residenceCount = game.commerceCount = game.industryCount = 1000;
+    game.roadCount = game.treeCount = 3000;
+    save();
+    resetGame();
+    EXPECT_EQ(loadGameFrom(path.c_str()).outcome, LoadOutcome::loaded);
+    expectLoadedAsFscanfReads(path);
 }
 
 TEST_F(SaveFile, CameraStartsFifteenUnitsBehindTheCar) {
