@@ -1,11 +1,18 @@
 // Reading and preparing a large model: a subdivided sphere of about a million
 // triangles written once to a temporary OBJ, then read and given its normals.
+// The floor is the plainest reader of the same numbers; each read also reports
+// how far its run raised the process's peak resident memory.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,8 +79,30 @@ const SphereFile& sphere() {
     return file;
 }
 
+// A "Vm...:" line of /proc/self/status, in kilobytes.
+double statusKB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    size_t length = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, length, field) == 0) return std::atof(line.c_str() + length);
+    return 0;
+}
+
+// Resets the kernel's high-water mark of resident memory when made; riseMB is
+// how far the mark has since risen above what was resident then.
+struct PeakMemory {
+    double startKB;
+    PeakMemory() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        startKB = statusKB("VmRSS:");
+    }
+    double riseMB() const { return (statusKB("VmHWM:") - startKB) / 1024.0; }
+};
+
 void BM_ReadSphere(benchmark::State& state) {
     const SphereFile& file = sphere();
+    PeakMemory peak;
     uint32_t triangles = 0;
     for (auto _ : state) {
         auto model = mdlReadOBJ(file.path.c_str());
@@ -83,18 +112,78 @@ void BM_ReadSphere(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size));
     state.counters["triangles"] = triangles;
     state.counters["MB"] = double(file.size) / 1e6;
+    state.counters["peakMB"] = peak.riseMB();
 }
 BENCHMARK(BM_ReadSphere)->Unit(benchmark::kMillisecond);
+
+// The numbers the floor reads: every vertex and normal coordinate and every
+// face index, in arrays that grow as they are read.
+struct FloorModel {
+    std::vector<float> vertices, normals;
+    std::vector<long> indices;
+};
+
+// The plainest reader of the same numbers: the whole file read with read(),
+// then every "v" and "vn" line's three floats parsed with strtof and every "f"
+// line's indices with strtol. No groups, no materials, no checks.
+void readFloor(const char* path, FloorModel* model) {
+    int fd = open(path, O_RDONLY);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0) std::abort();
+    size_t size = size_t(info.st_size);
+    std::unique_ptr<char[]> text(new char[size + 1]);
+    for (size_t got = 0; got < size;) {
+        ssize_t n = read(fd, text.get() + got, size - got);
+        if (n <= 0) std::abort();
+        got += size_t(n);
+    }
+    close(fd);
+    text[size] = '\0';
+    char* p = text.get();
+    while (p) {
+        if (p[0] == 'v' && (p[1] == ' ' || (p[1] == 'n' && p[2] == ' '))) {
+            std::vector<float>& out = p[1] == ' ' ? model->vertices : model->normals;
+            p += p[1] == ' ' ? 1 : 2;
+            for (int k = 0; k < 3; ++k) out.push_back(std::strtof(p, &p));
+        } else if (p[0] == 'f' && p[1] == ' ') {
+            for (++p;;) {
+                while (*p == ' ' || *p == '/') ++p;
+                if (*p != '-' && (*p < '0' || *p > '9')) break;
+                model->indices.push_back(std::strtol(p, &p, 10));
+            }
+        }
+        p = std::strchr(p, '\n');
+        if (p) ++p;
+    }
+}
+
+void BM_ReadSphereFloor(benchmark::State& state) {
+    const SphereFile& file = sphere();
+    PeakMemory peak;
+    size_t triangles = 0;
+    for (auto _ : state) {
+        FloorModel model;
+        readFloor(file.path.c_str(), &model);
+        triangles = model.indices.size() / 6;  // "v//n" corners, three per face
+        benchmark::DoNotOptimize(model.vertices.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size));
+    state.counters["triangles"] = double(triangles);
+    state.counters["peakMB"] = peak.riseMB();
+}
+BENCHMARK(BM_ReadSphereFloor)->Unit(benchmark::kMillisecond);
 
 // Parsing alone, the file already in memory.
 void BM_ParseSphere(benchmark::State& state) {
     const SphereFile& file = sphere();
+    PeakMemory peak;
     MdlReadFailure failure;
     for (auto _ : state) {
         auto model = mdlParseOBJ(file.path.c_str(), file.text.data(), file.text.size(), mdlLoadFile, &failure);
         benchmark::DoNotOptimize(model->vertices.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size));
+    state.counters["peakMB"] = peak.riseMB();
 }
 BENCHMARK(BM_ParseSphere)->Unit(benchmark::kMillisecond);
 

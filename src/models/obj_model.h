@@ -66,9 +66,8 @@ struct MdlReadFailure {
     bool endsProgram = false;
 };
 
-// Reads a whole file; false when it can't be opened. The library asks it for the
-// OBJ file and for every material library, so tests and fuzzers can serve files
-// from memory.
+// Reads a whole file; false when it can't be opened. The library asks it for
+// every material library, so tests and fuzzers can serve files from memory.
 using MdlFileLoader = bool (*)(const std::string& fileName, std::string* contents);
 
 // Files above this size are refused: it keeps every count and index, including
@@ -84,7 +83,8 @@ constexpr uint32_t mdlMaxTriangles = uint32_t(4) << 20;
 
 // The game's reader: returns the model, or ends the program with status 1 after
 // printing the message when a file can't be opened or a keyword is unknown.
-// Returns nullptr (after printing the message) for a refused file.
+// Returns nullptr (after printing the message) for a refused file. The OBJ file
+// is mapped, not copied; its material libraries are read with mdlLoadFile.
 std::unique_ptr<ObjModel> mdlReadOBJ(const char* path);
 
 // The same without ending the program: nullptr and the failure instead.
@@ -95,8 +95,8 @@ std::unique_ptr<ObjModel> mdlReadOBJChecked(const char* path, MdlReadFailure* fa
 std::unique_ptr<ObjModel> mdlParseOBJ(const char* path, const char* data, size_t size,
                                       MdlFileLoader loadFile, MdlReadFailure* failure);
 
-// The loader mdlReadOBJ uses: a regular file from disk, at most mdlMaxFileSize + 1
-// bytes of it (enough to tell that it is too large).
+// The loader mdlReadOBJ uses for material libraries: a regular file from disk,
+// at most mdlMaxFileSize + 1 bytes of it (enough to tell that it is too large).
 bool mdlLoadFile(const std::string& fileName, std::string* contents);
 
 // Index of the first material called `name`; 0 after a message when none is.

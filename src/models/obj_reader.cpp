@@ -1,8 +1,7 @@
 // Reads an OBJ file and the MTL libraries it names into an ObjModel in two
-// passes over the text held in memory: the first counts and creates the groups,
-// the second fills arrays that were allocated once at their final sizes.
-#include <fcntl.h>
-#include <sys/stat.h>
+// passes over the text, held in memory or mapped from the file: the first
+// counts and creates the groups, the second fills arrays that were allocated
+// once at their final sizes.
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "models/obj_model.h"
 #include "models/obj_scan.h"
 #include "platform/heap.h"
+#include "platform/mapped_file.h"
 
 namespace {
 
@@ -22,7 +22,21 @@ struct ReadContext {
     MdlReadFailure* failure;
     std::unordered_map<std::string, ObjGroup*> groupsByName;
     std::unordered_map<std::string, int32_t> materialsByName;  // first index per name
+    const MappedFile* mapped = nullptr;  // the text's file, when it is mapped
+    size_t released = 0;                 // where the pass last gave pages back
 };
+
+// A pass over a mapped file gives back the pages it has read every few
+// megabytes, so the text adds little to the memory the model itself takes.
+constexpr size_t releaseStep = size_t(4) << 20;
+
+void releaseRead(ReadContext& ctx, const ScanStream& s) {
+    if (!ctx.mapped) return;
+    size_t offset = size_t(s.pos - ctx.mapped->data);
+    if (offset - ctx.released < releaseStep && s.pos != s.end) return;
+    releaseMappedPages(*ctx.mapped, ctx.released, offset);
+    ctx.released = offset;
+}
 
 bool fail(ReadContext& ctx, const std::string& message, bool onStandardError, bool endsProgram) {
     if (ctx.failure) *ctx.failure = MdlReadFailure{message, onStandardError, endsProgram};
@@ -274,6 +288,7 @@ bool mdlFirstPass(ReadContext& ctx, ScanStream s) {
         default:
             scanLineRest(s);
         }
+        releaseRead(ctx, s);
     }
     model->vertexCount = counts[int(VertexKind::position)];
     model->normalCount = counts[int(VertexKind::normal)];
@@ -350,6 +365,7 @@ float* nextEntry(std::vector<float>& array, uint32_t& read, uint32_t count, int 
 
 void mdlFillPass(ReadContext& ctx, ScanStream s) {
     ObjModel* model = ctx.model;
+    ctx.released = 0;
     FillState st;
     st.group = knownGroup(ctx, "default");
     std::string_view word;
@@ -381,6 +397,7 @@ void mdlFillPass(ReadContext& ctx, ScanStream s) {
         default:
             scanLineRest(s);
         }
+        releaseRead(ctx, s);
     }
     // Dropped faces leave room unused at the ends of the arrays.
     model->triangleCount = st.nextTriangle;
@@ -398,11 +415,14 @@ ObjModel::~ObjModel() {
     }
 }
 
-std::unique_ptr<ObjModel> mdlParseOBJ(const char* path, const char* data, size_t size,
-                                      MdlFileLoader loadFile, MdlReadFailure* failure) {
+namespace {
+
+// Both passes over `data`; `mapped`, when given, is the file `data` maps.
+std::unique_ptr<ObjModel> parseText(const char* path, const char* data, size_t size, MdlFileLoader loadFile,
+                                    MdlReadFailure* failure, const MappedFile* mapped) {
     auto model = std::make_unique<ObjModel>();
     model->path = path;
-    ReadContext ctx{model.get(), loadFile, failure, {}, {}};
+    ReadContext ctx{model.get(), loadFile, failure, {}, {}, mapped};
     if (size > mdlMaxFileSize) {
         failTooLarge(ctx);
         return nullptr;
@@ -418,18 +438,21 @@ std::unique_ptr<ObjModel> mdlParseOBJ(const char* path, const char* data, size_t
     return model;
 }
 
+}  // namespace
+
+std::unique_ptr<ObjModel> mdlParseOBJ(const char* path, const char* data, size_t size,
+                                      MdlFileLoader loadFile, MdlReadFailure* failure) {
+    return parseText(path, data, size, loadFile, failure, nullptr);
+}
+
 bool mdlLoadFile(const std::string& fileName, std::string* contents) {
-    int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    size_t size;
+    int fd = openRegularFile(fileName.c_str(), &size);
     if (fd < 0) return false;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return false;
-    }
     // One byte beyond the size seen, so the end shows without growing the
     // buffer; a file that grows meanwhile is read on in blocks up to the cap.
     const size_t cap = mdlMaxFileSize + 1;
-    size_t room = size_t(info.st_size) < cap ? size_t(info.st_size) + 1 : cap;
+    size_t room = size < cap ? size + 1 : cap;
     assignOnLargePages(*contents, room, '\0');
     size_t got = 0;
     for (;;) {
@@ -446,15 +469,17 @@ bool mdlLoadFile(const std::string& fileName, std::string* contents) {
     return true;
 }
 
+// The model file is mapped, not copied: one byte beyond the cap is enough to
+// tell that it is too large.
 std::unique_ptr<ObjModel> mdlReadOBJChecked(const char* path, MdlReadFailure* failure) {
-    std::string text;
-    if (!mdlLoadFile(path, &text)) {
+    MappedFile file;
+    if (!mapRegularFile(path, mdlMaxFileSize + 1, &file)) {
         if (failure)
             *failure = MdlReadFailure{
                 quoted("mdlReadOBJ() failed: can't open data file \"%s\".\n", path), true, true};
         return nullptr;
     }
-    return mdlParseOBJ(path, text.data(), text.size(), mdlLoadFile, failure);
+    return parseText(path, file.data, file.size, mdlLoadFile, failure, &file);
 }
 
 std::unique_ptr<ObjModel> mdlReadOBJ(const char* path) {

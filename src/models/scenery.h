@@ -1,6 +1,6 @@
 // The animated scenery: four dolphins swimming beyond the world's far edge and an
-// airplane crossing the world, their models and their motion. Drawing lives in
-// scenery_draw.cpp; everything else here is free of GL.
+// airplane crossing the world, their models and their motion. Everything here is
+// free of GL; the drawing, draw() included, belongs to the render library.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -27,7 +27,7 @@ public:
 
     void moveTo(float newX, float newY, float newZ);
     void turnBy(float radians);
-    void draw() const;  // GL: pushes, places, draws smooth with materials, pops
+    void draw() const;  // GL, in the render library: pushes, places, draws smooth with materials, pops
 };
 
 struct Dolphin {
@@ -61,6 +61,3 @@ void stepAirplane();
 // One frame of dolphin `number` (1 to 4), after it was drawn: swim along x, bob,
 // and at the bottom of a dive past its edge jump to a new random place.
 void stepDolphin(Dolphin& dolphin, int number);
-
-// GL: draws the airplane and the dolphins and advances the dolphins.
-void drawScenery();

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "models/scenery.h"
 #include "render/camera_setup.h"
 #include "render/car_draw.h"
 #include "render/city_draw.h"
 #include "render/hud_draw.h"
+#include "render/scenery_draw.h"
 #include "render/season.h"
 #include "render/surface_color.h"
 #include "world/game_state.h"

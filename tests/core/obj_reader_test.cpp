@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "models/obj_model.h"
 #include "obj_test_files.h"
@@ -208,6 +210,60 @@ TEST(ObjReaderStatements, LongGroupNameIsCutTo126) {
     ASSERT_TRUE(model->groups);
     EXPECT_EQ(model->groups->name, " " + std::string(125, 'w'));
 }
+
+// ---- where the file ends ----
+
+// `tail` as the very end of a file exactly `pages` memory pages long, after
+// comment lines: no byte, not even a NUL, follows the last statement.
+std::string endingAtPageEnd(const std::string& tail, size_t pages) {
+    size_t size = pages * size_t(sysconf(_SC_PAGESIZE));
+    std::string text;
+    while (size - tail.size() - text.size() > 100) text += "#" + std::string(98, 'x') + "\n";
+    size_t rest = size - tail.size() - text.size();
+    text += rest > 1 ? "#" + std::string(rest - 2, 'x') + "\n" : std::string(rest, '\n');
+    return text + tail;
+}
+
+struct FileEndCase {
+    const char* name;
+    std::string obj;
+    const char* triangles;
+    const char* groups;
+    std::vector<float> vertices;  // from entry 1
+};
+
+class ObjReaderFileEnds : public testing::TestWithParam<FileEndCase> {};
+
+TEST_P(ObjReaderFileEnds, LastStatementReadToLastByte) {
+    ObjScratchDir dir;
+    std::string printed;
+    MdlReadFailure failure;
+    auto model = readCapturing(dir.write("m.obj", GetParam().obj), &printed, &failure);
+    ASSERT_TRUE(model) << failure.message;
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(describeTriangles(*model), GetParam().triangles);
+    EXPECT_EQ(describeGroups(*model), GetParam().groups);
+    ASSERT_EQ(model->vertices.size(), GetParam().vertices.size() + 3);
+    EXPECT_EQ(std::vector<float>(model->vertices.begin() + 3, model->vertices.end()), GetParam().vertices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileEnds, ObjReaderFileEnds,
+    testing::Values(
+        FileEndCase{"Empty", "", "", "[default]0:", {}},
+        FileEndCase{"NoLineBreakAfterFace", "v 0 0 0\nv 1 0 0\nv 7 8 9.125\nf 1 2 3", "1/0/0 2/0/0 3/0/0",
+                    "[default]0:0", {0, 0, 0, 1, 0, 0, 7, 8, 9.125f}},
+        // The group line's last character is cut as if it were its line break.
+        FileEndCase{"NoLineBreakAfterGroup", "v 0 0 0\nv 1 0 0\nv 7 8 9.125\nf 1 2 3\ng tail",
+                    "1/0/0 2/0/0 3/0/0", "[ tai]0:|[default]0:0", {0, 0, 0, 1, 0, 0, 7, 8, 9.125f}},
+        FileEndCase{"PageEndInVertexNumber", endingAtPageEnd("v 0 0 0\nv 1 0 0\nf 1 2 3\nv 7 8 9.125", 2),
+                    "1/0/0 2/0/0 3/0/0", "[default]0:0", {0, 0, 0, 1, 0, 0, 7, 8, 9.125f}},
+        FileEndCase{"PageEndInFaceIndex", endingAtPageEnd("v 0 0 0\nv 1 0 0\nv 7 8 9.125\nf 3 1 2", 1),
+                    "3/0/0 1/0/0 2/0/0", "[default]0:0", {0, 0, 0, 1, 0, 0, 7, 8, 9.125f}},
+        // The missing coordinate keeps its 0.
+        FileEndCase{"PageEndInVertexLine", endingAtPageEnd("v 0 0 0\nv 1 0 0\nf 1 2 3\nv 7 8", 1),
+                    "1/0/0 2/0/0 3/0/0", "[default]0:0", {0, 0, 0, 1, 0, 0, 7, 8, 0}}),
+    [](const testing::TestParamInfo<FileEndCase>& info) { return std::string(info.param.name); });
 
 // ---- materials ----
 

@@ -1,4 +1,4 @@
-#include "models/obj_draw.h"
+#include "render/model_draw.h"
 
 #include <GL/gl.h>
 

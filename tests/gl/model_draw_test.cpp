@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "models/obj_draw.h"
 #include "models/scenery.h"
+#include "render/model_draw.h"
+#include "render/scenery_draw.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Drawing of the scenery objects during the frame's 3D pass, where the current
 // matrix is the projection matrix: every push and pop here acts on it.
+#include "render/scenery_draw.h"
+
 #include <GL/gl.h>
 
-#include "models/obj_draw.h"
 #include "models/scenery.h"
+#include "render/model_draw.h"
 #include "render/surface_color.h"
 
 namespace {

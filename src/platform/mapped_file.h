@@ -1,0 +1,32 @@
+// Regular files opened for reading, and read-only mappings of them: a big
+// model's text is read where it lies in the page cache instead of being
+// copied, and the pages already read can be given back as the reading goes on.
+#pragma once
+#include <cstddef>
+
+// Opens `fileName` for reading without waiting on a pipe and gives its size;
+// -1 when it can't be opened or is not a regular file. The caller closes the
+// descriptor.
+int openRegularFile(const char* fileName, size_t* size);
+
+// The file's bytes. They are not followed by a NUL: readers stop at `size`.
+// If the file is cut short while mapped, reading the lost pages raises SIGBUS.
+struct MappedFile {
+    const char* data = "";
+    size_t size = 0;
+    void* mapping = nullptr;  // none for an empty file
+
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+};
+
+// Maps at most the first `limit` bytes of a regular file; false when it can't
+// be opened, is not a regular file or can't be mapped.
+bool mapRegularFile(const char* fileName, size_t limit, MappedFile* file);
+
+// Drops the pages between the page holding `begin` and the one holding `end`
+// (that one kept) from the process; read again, they come back from the file.
+// Only advice: the bytes stay readable either way.
+void releaseMappedPages(const MappedFile& file, size_t begin, size_t end);
