@@ -31,7 +31,11 @@ uint32_t le32(const unsigned char* p) {
 // Pixels are stored four bytes at a time (red, green, blue and one spare):
 // the spare byte lands where the next pixel goes, or in room kept for it.
 void putPixel(unsigned char* out, uint32_t r, uint32_t g, uint32_t b) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    uint32_t w = (r & 0xFF) << 24 | (g & 0xFF) << 16 | (b & 0xFF) << 8;
+#else
     uint32_t w = (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
+#endif
     std::memcpy(out, &w, 4);
 }
 
@@ -168,14 +172,13 @@ bool readPalette(const unsigned char* data, size_t size, DibLayout& dib, size_t&
     if (dib.bitCount <= 8) {
         uint64_t usable = count < (uint64_t(1) << dib.bitCount) ? count : (uint64_t(1) << dib.bitCount);
         for (uint64_t i = 0; i < 256; ++i) {
-            const unsigned char* e = data + at + i * entrySize;
             Colour& c = dib.palette[i];
-            if (i < usable) {
-                c[0] = e[2];
-                c[1] = e[1];
-                c[2] = e[0];
-            }
             c[3] = i >= usable;
+            if (c[3]) continue;
+            const unsigned char* e = data + at + i * entrySize;
+            c[0] = e[2];
+            c[1] = e[1];
+            c[2] = e[0];
         }
     }
     at += (size_t)(count * entrySize);
@@ -297,7 +300,8 @@ void convertBgrxRow(const unsigned char* src, int width, unsigned char* out) {
     }
 }
 
-// 16 bits with the default masks: five bits each of red, green and blue.
+// 16 bits with the default masks: five bits each of red, green and blue,
+// scaled by the table of a five-bit channel.
 void convert555Row(const unsigned char* src, int width, const Channel& five, unsigned char* out) {
     for (int x = 0; x < width; ++x, src += 2, out += 3) {
         uint32_t v = le16(src);
@@ -450,10 +454,11 @@ bool rleSizeFits(const DibLayout& dib, size_t size) {
 bool fillWithColourZero(RgbImage& image, const DibLayout& dib) {
     RowBuffer buffer;
     if (!makeRowBuffer(buffer, dib)) return false;
-    for (size_t i = 0; i < buffer.rows * (size_t)dib.width; ++i) putColour(buffer.bytes.data() + 3 * i, dib.palette[0]);
+    unsigned char* rows = buffer.bytes.data();
+    for (size_t i = 0; i < buffer.rows * (size_t)dib.width; ++i) putColour(rows + 3 * i, dib.palette[0]);
     for (size_t left = (size_t)dib.height; left > 0; left -= buffer.filled) {
         buffer.filled = left < buffer.rows ? left : buffer.rows;
-        image.pixels.insert(image.pixels.end(), buffer.bytes.data(), buffer.bytes.data() + buffer.filled * buffer.rowBytes);
+        image.pixels.insert(image.pixels.end(), rows, rows + buffer.filled * buffer.rowBytes);
     }
     return true;
 }
