@@ -28,15 +28,30 @@ uint32_t le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr bool bigEndian = true;
+#else
+constexpr bool bigEndian = false;
+#endif
+
 // Pixels are stored four bytes at a time (red, green, blue and one spare):
 // the spare byte lands where the next pixel goes, or in room kept for it.
 void putPixel(unsigned char* out, uint32_t r, uint32_t g, uint32_t b) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    uint32_t w = (r & 0xFF) << 24 | (g & 0xFF) << 16 | (b & 0xFF) << 8;
-#else
-    uint32_t w = (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
-#endif
+    uint32_t w = bigEndian ? (r & 0xFF) << 24 | (g & 0xFF) << 16 | (b & 0xFF) << 8
+                           : (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
     std::memcpy(out, &w, 4);
+}
+
+// A pixel whose first three bytes are blue, green and red, read as a
+// little-endian word: on a little-endian machine one byte swap and a shift
+// put red, green and blue in memory order.
+void putBgr(unsigned char* out, uint32_t bgr) {
+    if (bigEndian) {
+        putPixel(out, bgr >> 16, bgr >> 8, bgr);
+    } else {
+        uint32_t w = __builtin_bswap32(bgr) >> 8;
+        std::memcpy(out, &w, 4);
+    }
 }
 
 // A colour table entry: red, green, blue, then 1 when no pixel may name it
@@ -286,8 +301,7 @@ bool convertBits1Row(const unsigned char* src, const DibLayout& dib, unsigned ch
 // time; the last one may end the file.
 void convertBgrRow(const unsigned char* src, int width, unsigned char* out) {
     for (int x = 1; x < width; ++x, src += 3, out += 3) {
-        uint32_t v = le32(src);
-        putPixel(out, v >> 16, v >> 8, v);
+        putBgr(out, le32(src));
     }
     putPixel(out, src[2], src[1], src[0]);
 }
@@ -295,8 +309,7 @@ void convertBgrRow(const unsigned char* src, int width, unsigned char* out) {
 // 32 bits with the default masks: blue, green, red and an unused byte.
 void convertBgrxRow(const unsigned char* src, int width, unsigned char* out) {
     for (int x = 0; x < width; ++x, src += 4, out += 3) {
-        uint32_t v = le32(src);
-        putPixel(out, v >> 16, v >> 8, v);
+        putBgr(out, le32(src));
     }
 }
 
