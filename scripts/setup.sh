@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth libxtst-dev
   imagemagick
   clang libclang-rt-14-dev
+  libstb-dev
 )
 
 missing=()

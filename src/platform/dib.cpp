@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -27,9 +28,50 @@ uint32_t le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-struct Rgb {
-    unsigned char r, g, b;
-};
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr bool bigEndian = true;
+#else
+constexpr bool bigEndian = false;
+#endif
+
+// Pixels are stored four bytes at a time (red, green, blue and one spare):
+// the spare byte lands where the next pixel goes, or in room kept for it.
+void putPixel(unsigned char* out, uint32_t r, uint32_t g, uint32_t b) {
+    uint32_t w = bigEndian ? (r & 0xFF) << 24 | (g & 0xFF) << 16 | (b & 0xFF) << 8
+                           : (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
+    std::memcpy(out, &w, 4);
+}
+
+// A pixel whose first three bytes are blue, green and red, read as a
+// little-endian word: on a little-endian machine one byte swap and a shift
+// put red, green and blue in memory order.
+void putBgr(unsigned char* out, uint32_t bgr) {
+    if (bigEndian) {
+        putPixel(out, bgr >> 16, bgr >> 8, bgr);
+    } else {
+        uint32_t w = __builtin_bswap32(bgr) >> 8;
+        std::memcpy(out, &w, 4);
+    }
+}
+
+// A colour table entry: red, green, blue, then 1 when no pixel may name it
+// (it lies past the table the file gives) and 0 when one may.
+using Colour = unsigned char[4];
+
+// Stores the entry as a pixel and gives it back as a word, so that a row
+// can OR its entries together and look at the flags once.
+uint32_t putColour(unsigned char* out, const Colour& c) {
+    uint32_t w;
+    std::memcpy(&w, c, 4);
+    std::memcpy(out, &w, 4);
+    return w;
+}
+
+bool allNamed(uint32_t seen) {
+    unsigned char bytes[4];
+    std::memcpy(bytes, &seen, 4);
+    return bytes[3] == 0;
+}
 
 // One colour channel of a 16- or 32-bit pixel: where its bits are and how
 // they scale to 0..255 (full scale of the field maps to 255, rounded).
@@ -70,8 +112,7 @@ struct DibLayout {
     uint32_t compression = biRgb;
     uint32_t colorsUsed = 0;
     uint32_t masks[3] = {};  // red, green, blue
-    Rgb palette[256] = {};
-    int paletteSize = 0;  // entries a pixel index may name
+    Colour palette[256] = {};
     size_t pixelOffset = 0;
 };
 
@@ -145,11 +186,15 @@ bool readPalette(const unsigned char* data, size_t size, DibLayout& dib, size_t&
     if (count * entrySize > size - at) return false;
     if (dib.bitCount <= 8) {
         uint64_t usable = count < (uint64_t(1) << dib.bitCount) ? count : (uint64_t(1) << dib.bitCount);
-        for (uint64_t i = 0; i < usable; ++i) {
+        for (uint64_t i = 0; i < 256; ++i) {
+            Colour& c = dib.palette[i];
+            c[3] = i >= usable;
+            if (c[3]) continue;
             const unsigned char* e = data + at + i * entrySize;
-            dib.palette[i] = Rgb{e[2], e[1], e[0]};
+            c[0] = e[2];
+            c[1] = e[1];
+            c[2] = e[0];
         }
-        dib.paletteSize = (int)usable;
     }
     at += (size_t)(count * entrySize);
     return true;
@@ -167,12 +212,13 @@ DibError readLayout(const unsigned char* data, size_t size, DibLayout& dib) {
     return DibError::none;
 }
 
-// Allocation failures become a result, not an exception.
+// Allocation failures become a result, not an exception. The pixels are
+// reserved, not sized: rows are appended as they are decoded.
 bool allocate(RgbImage& image, const DibLayout& dib) {
     try {
         image.width = dib.width;
         image.height = dib.height;
-        image.pixels.resize((size_t)dib.width * (size_t)dib.height * 3);
+        image.pixels.reserve((size_t)dib.width * (size_t)dib.height * 3);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -181,69 +227,176 @@ bool allocate(RgbImage& image, const DibLayout& dib) {
     }
 }
 
-bool convertIndexedRow(const unsigned char* src, const DibLayout& dib, unsigned char* out) {
-    for (int x = 0; x < dib.width; ++x) {
-        unsigned index;
-        if (dib.bitCount == 8) {
-            index = src[x];
-        } else if (dib.bitCount == 4) {
-            index = (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
-        } else {
-            index = (src[x >> 3] >> (7 - (x & 7))) & 0x01;
-        }
-        if ((int)index >= dib.paletteSize) return false;
-        const Rgb& c = dib.palette[index];
-        out[0] = c.r;
-        out[1] = c.g;
-        out[2] = c.b;
-        out += 3;
+// Decoded rows wait in a buffer small enough to stay in cache and are
+// appended to the image a few at a time, so that no byte of the image is
+// written twice. The buffer keeps room for a pixel's spare byte past its
+// last row.
+struct RowBuffer {
+    std::vector<unsigned char> bytes;
+    size_t rowBytes = 0;
+    size_t rows = 0;    // rows it holds
+    size_t filled = 0;  // rows decoded into it and not yet appended
+};
+
+constexpr size_t rowBufferBytes = 16384;
+
+bool makeRowBuffer(RowBuffer& buffer, const DibLayout& dib) {
+    buffer.rowBytes = (size_t)dib.width * 3;
+    buffer.rows = rowBufferBytes / buffer.rowBytes;
+    if (buffer.rows == 0) buffer.rows = 1;
+    if (buffer.rows > (size_t)dib.height) buffer.rows = (size_t)dib.height;
+    try {
+        buffer.bytes.resize(buffer.rows * buffer.rowBytes + 4);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+unsigned char* nextRow(RowBuffer& buffer) { return buffer.bytes.data() + buffer.filled * buffer.rowBytes; }
+
+void appendRows(RowBuffer& buffer, RgbImage& image) {
+    const unsigned char* rows = buffer.bytes.data();
+    image.pixels.insert(image.pixels.end(), rows, rows + buffer.filled * buffer.rowBytes);
+    buffer.filled = 0;
+}
+
+void rowDone(RowBuffer& buffer, RgbImage& image) {
+    if (++buffer.filled == buffer.rows) appendRows(buffer, image);
+}
+
+// Indexed rows: every pixel's index must name an entry of the colour table.
+bool convertBits8Row(const unsigned char* src, const DibLayout& dib, unsigned char* out) {
+    uint32_t seen = 0;
+    for (int x = 0; x < dib.width; ++x, out += 3) seen |= putColour(out, dib.palette[src[x]]);
+    return allNamed(seen);
+}
+
+bool convertBits4Row(const unsigned char* src, const DibLayout& dib, unsigned char* out) {
+    uint32_t seen = 0;
+    int pairs = dib.width / 2;
+    for (int i = 0; i < pairs; ++i, out += 6) {
+        seen |= putColour(out, dib.palette[src[i] >> 4]);
+        seen |= putColour(out + 3, dib.palette[src[i] & 0x0F]);
+    }
+    if (dib.width & 1) seen |= putColour(out, dib.palette[src[pairs] >> 4]);
+    return allNamed(seen);
+}
+
+bool convertBits1Row(const unsigned char* src, const DibLayout& dib, unsigned char* out) {
+    uint32_t seen = 0;
+    int bytes = dib.width / 8;
+    for (int i = 0; i < bytes; ++i, out += 24) {
+        for (int bit = 0; bit < 8; ++bit) seen |= putColour(out + 3 * bit, dib.palette[(src[i] >> (7 - bit)) & 1]);
+    }
+    for (int bit = 0; bit < (dib.width & 7); ++bit) {
+        seen |= putColour(out + 3 * bit, dib.palette[(src[bytes] >> (7 - bit)) & 1]);
+    }
+    return allNamed(seen);
+}
+
+// 24 bits: blue, green, red. All but the last pixel are read four bytes at a
+// time; the last one may end the file.
+void convertBgrRow(const unsigned char* src, int width, unsigned char* out) {
+    for (int x = 1; x < width; ++x, src += 3, out += 3) {
+        putBgr(out, le32(src));
+    }
+    putPixel(out, src[2], src[1], src[0]);
+}
+
+// 32 bits with the default masks: blue, green, red and an unused byte.
+void convertBgrxRow(const unsigned char* src, int width, unsigned char* out) {
+    for (int x = 0; x < width; ++x, src += 4, out += 3) {
+        putBgr(out, le32(src));
+    }
+}
+
+// 16 bits with the default masks: five bits each of red, green and blue,
+// scaled by the table of a five-bit channel.
+void convert555Row(const unsigned char* src, int width, const Channel& five, unsigned char* out) {
+    for (int x = 0; x < width; ++x, src += 2, out += 3) {
+        uint32_t v = le16(src);
+        putPixel(out, five.table[(v >> 10) & 0x1F], five.table[(v >> 5) & 0x1F], five.table[v & 0x1F]);
+    }
+}
+
+uint32_t readPixel(const unsigned char* src, int bytes) { return bytes == 2 ? le16(src) : le32(src); }
+
+// Bit fields of at most 8 bits each: one table look-up per channel (a
+// channel without bits reads entry 0 of an all-zero table).
+template <int bytes>
+void convertNarrowFieldsRow(const unsigned char* src, int width, const Channel* c, unsigned char* out) {
+    for (int x = 0; x < width; ++x, src += bytes, out += 3) {
+        uint32_t v = readPixel(src, bytes);
+        putPixel(out, c[0].table[(v & c[0].mask) >> c[0].shift], c[1].table[(v & c[1].mask) >> c[1].shift],
+                 c[2].table[(v & c[2].mask) >> c[2].shift]);
+    }
+}
+
+void convertWideFieldsRow(const unsigned char* src, int width, int bytes, const Channel* c, unsigned char* out) {
+    for (int x = 0; x < width; ++x, src += bytes, out += 3) {
+        uint32_t v = readPixel(src, bytes);
+        putPixel(out, scale(c[0], v), scale(c[1], v), scale(c[2], v));
+    }
+}
+
+// How the rows of an uncompressed image become pixels, chosen once.
+enum class RowKind { bits1, bits4, bits8, bgr, bgrx, rgb555, narrow16, narrow32, wide };
+
+RowKind rowKind(const DibLayout& dib, const Channel* channels) {
+    switch (dib.bitCount) {
+    case 1: return RowKind::bits1;
+    case 4: return RowKind::bits4;
+    case 8: return RowKind::bits8;
+    case 24: return RowKind::bgr;
+    default: break;
+    }
+    if (dib.compression == biRgb) return dib.bitCount == 16 ? RowKind::rgb555 : RowKind::bgrx;
+    for (int i = 0; i < 3; ++i) {
+        if (channels[i].max > 255) return RowKind::wide;
+    }
+    return dib.bitCount == 16 ? RowKind::narrow16 : RowKind::narrow32;
+}
+
+bool convertRow(RowKind kind, const unsigned char* src, const DibLayout& dib, const Channel* channels,
+                unsigned char* out) {
+    switch (kind) {
+    case RowKind::bits1: return convertBits1Row(src, dib, out);
+    case RowKind::bits4: return convertBits4Row(src, dib, out);
+    case RowKind::bits8: return convertBits8Row(src, dib, out);
+    case RowKind::bgr: convertBgrRow(src, dib.width, out); break;
+    case RowKind::bgrx: convertBgrxRow(src, dib.width, out); break;
+    case RowKind::rgb555: convert555Row(src, dib.width, channels[0], out); break;
+    case RowKind::narrow16: convertNarrowFieldsRow<2>(src, dib.width, channels, out); break;
+    case RowKind::narrow32: convertNarrowFieldsRow<4>(src, dib.width, channels, out); break;
+    case RowKind::wide: convertWideFieldsRow(src, dib.width, dib.bitCount / 8, channels, out); break;
     }
     return true;
 }
 
-void convertMaskedRow(const unsigned char* src, const DibLayout& dib, const Channel* channels,
-                      unsigned char* out) {
-    int bytes = dib.bitCount / 8;
-    for (int x = 0; x < dib.width; ++x, src += bytes, out += 3) {
-        uint32_t v = bytes == 2 ? le16(src) : le32(src);
-        out[0] = scale(channels[0], v);
-        out[1] = scale(channels[1], v);
-        out[2] = scale(channels[2], v);
-    }
-}
-
-void convertBgrRow(const unsigned char* src, int width, unsigned char* out) {
-    for (int x = 0; x < width; ++x, src += 3, out += 3) {
-        out[0] = src[2];
-        out[1] = src[1];
-        out[2] = src[0];
-    }
-}
-
 // Uncompressed rows, each padded to 4 bytes. All of them must be in the
-// buffer before the image is allocated.
+// buffer before the image is allocated. The image's rows are appended
+// bottom first, whichever way the file stores them.
 DibError decodeRows(const unsigned char* data, size_t size, const DibLayout& dib, RgbImage& image) {
     uint64_t stride = ((uint64_t)dib.width * (uint64_t)dib.bitCount + 31) / 32 * 4;
     uint64_t available = size - dib.pixelOffset;
     if ((uint64_t)dib.height > available / stride) return DibError::conversion;
-    if (!allocate(image, dib)) return DibError::outOfMemory;
+    RowBuffer buffer;
+    if (!allocate(image, dib) || !makeRowBuffer(buffer, dib)) return DibError::outOfMemory;
     Channel channels[3];
     if (dib.bitCount == 16 || dib.bitCount == 32) {
         for (int i = 0; i < 3; ++i) channels[i] = makeChannel(dib.masks[i]);
     }
-    size_t outStride = (size_t)dib.width * 3;
+    RowKind kind = rowKind(dib, channels);
     for (int row = 0; row < dib.height; ++row) {
-        const unsigned char* src = data + dib.pixelOffset + (size_t)row * stride;
-        int outRow = dib.topDown ? dib.height - 1 - row : row;
-        unsigned char* out = image.pixels.data() + (size_t)outRow * outStride;
-        if (dib.bitCount <= 8) {
-            if (!convertIndexedRow(src, dib, out)) return DibError::conversion;
-        } else if (dib.bitCount == 24) {
-            convertBgrRow(src, dib.width, out);
-        } else {
-            convertMaskedRow(src, dib, channels, out);
-        }
+        int fileRow = dib.topDown ? dib.height - 1 - row : row;
+        const unsigned char* src = data + dib.pixelOffset + (size_t)fileRow * stride;
+        if (!convertRow(kind, src, dib, channels, nextRow(buffer))) return DibError::conversion;
+        rowDone(buffer, image);
     }
+    if (buffer.filled > 0) appendRows(buffer, image);
     return DibError::none;
 }
 
@@ -254,14 +407,37 @@ struct RleCursor {
     int64_t y = 0;
 };
 
-bool putRlePixel(RgbImage& image, const DibLayout& dib, int64_t x, int64_t y, unsigned index) {
-    if ((int)index >= dib.paletteSize) return false;
-    const Rgb& c = dib.palette[index];
-    unsigned char* out = image.pixels.data() + ((size_t)y * (size_t)dib.width + (size_t)x) * 3;
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
+unsigned char* rlePixel(RgbImage& image, const DibLayout& dib, const RleCursor& at) {
+    return image.pixels.data() + ((size_t)at.y * (size_t)dib.width + (size_t)at.x) * 3;
+}
+
+// The last pixel of a run takes three bytes only: the pixel after it keeps
+// what it has.
+void putLastColour(unsigned char* out, const Colour& c) { std::memcpy(out, c, 3); }
+
+// An encoded run of `kept` pixels alternating two colours, starting with the
+// first (RLE8 passes one colour twice). Only colours of kept pixels must
+// exist in the colour table.
+bool paintRun(unsigned char* out, unsigned kept, const Colour& first, const Colour& second) {
+    if (kept == 0) return true;
+    if (first[3] || (kept > 1 && second[3])) return false;
+    for (unsigned i = 0; i + 1 < kept; ++i, out += 3) putColour(out, (i & 1) ? second : first);
+    putLastColour(out, ((kept - 1) & 1) ? second : first);
     return true;
+}
+
+unsigned absoluteIndex(const unsigned char* p, unsigned i, bool rle4) {
+    return rle4 ? (p[i / 2] >> ((i & 1) ? 0 : 4)) & 0x0F : p[i];
+}
+
+// An absolute run: the first `kept` indexes at `p`, bytes or nibbles.
+bool paintAbsolute(unsigned char* out, unsigned kept, const unsigned char* p, bool rle4, const DibLayout& dib) {
+    if (kept == 0) return true;
+    uint32_t seen = 0;
+    for (unsigned i = 0; i + 1 < kept; ++i, out += 3) seen |= putColour(out, dib.palette[absoluteIndex(p, i, rle4)]);
+    const Colour& last = dib.palette[absoluteIndex(p, kept - 1, rle4)];
+    putLastColour(out, last);
+    return allNamed(seen) && !last[3];
 }
 
 // The pixels of a run that lie inside its row: writers that pad each row to
@@ -287,20 +463,24 @@ bool rleSizeFits(const DibLayout& dib, size_t size) {
     return (pixels + rlePixelsPerByte - 1) / rlePixelsPerByte <= stream;
 }
 
-void fillWithColourZero(RgbImage& image, const DibLayout& dib) {
-    for (size_t i = 0; i < image.pixels.size(); i += 3) {
-        image.pixels[i] = dib.palette[0].r;
-        image.pixels[i + 1] = dib.palette[0].g;
-        image.pixels[i + 2] = dib.palette[0].b;
+// The whole image in colour 0, appended from a buffer of rows in that colour.
+bool fillWithColourZero(RgbImage& image, const DibLayout& dib) {
+    RowBuffer buffer;
+    if (!makeRowBuffer(buffer, dib)) return false;
+    unsigned char* rows = buffer.bytes.data();
+    for (size_t i = 0; i < buffer.rows * (size_t)dib.width; ++i) putColour(rows + 3 * i, dib.palette[0]);
+    for (size_t left = (size_t)dib.height; left > 0; left -= buffer.filled) {
+        buffer.filled = left < buffer.rows ? left : buffer.rows;
+        image.pixels.insert(image.pixels.end(), rows, rows + buffer.filled * buffer.rowBytes);
     }
+    return true;
 }
 
 // RLE8 and RLE4: (count, value) runs, and escapes 0/0 end of line, 0/1 end of
 // bitmap, 0/2 dx dy delta, 0/n absolute run of n indexes padded to a word.
 DibError decodeRle(const unsigned char* data, size_t size, const DibLayout& dib, RgbImage& image) {
     if (!rleSizeFits(dib, size)) return DibError::conversion;
-    if (!allocate(image, dib)) return DibError::outOfMemory;
-    fillWithColourZero(image, dib);
+    if (!allocate(image, dib) || !fillWithColourZero(image, dib)) return DibError::outOfMemory;
     bool rle4 = dib.compression == biRle4;
     const unsigned char* p = data + dib.pixelOffset;
     const unsigned char* end = data + size;
@@ -312,10 +492,9 @@ DibError decodeRle(const unsigned char* data, size_t size, const DibLayout& dib,
         p += 2;
         if (count > 0) {
             if (!runStart(dib, at, count, &kept)) return DibError::conversion;
-            for (unsigned i = 0; i < kept; ++i) {
-                unsigned index = rle4 ? ((i & 1) ? value & 0x0F : value >> 4) : value;
-                if (!putRlePixel(image, dib, at.x + i, at.y, index)) return DibError::conversion;
-            }
+            const Colour& first = dib.palette[rle4 ? value >> 4 : value];
+            const Colour& second = dib.palette[rle4 ? value & 0x0F : value];
+            if (!paintRun(rlePixel(image, dib, at), kept, first, second)) return DibError::conversion;
             at.x += kept;
         } else if (value == 0) {
             at.x = 0;
@@ -332,10 +511,7 @@ DibError decodeRle(const unsigned char* data, size_t size, const DibLayout& dib,
             size_t bytes = rle4 ? (value + 1) / 2 : value;
             size_t padded = (bytes + 1) & ~size_t(1);
             if ((size_t)(end - p) < padded || !runStart(dib, at, value, &kept)) return DibError::conversion;
-            for (unsigned i = 0; i < kept; ++i) {
-                unsigned index = rle4 ? (p[i / 2] >> ((i & 1) ? 0 : 4)) & 0x0F : p[i];
-                if (!putRlePixel(image, dib, at.x + i, at.y, index)) return DibError::conversion;
-            }
+            if (!paintAbsolute(rlePixel(image, dib, at), kept, p, rle4, dib)) return DibError::conversion;
             at.x += kept;
             p += padded;
         }

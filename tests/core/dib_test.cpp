@@ -390,6 +390,131 @@ TEST_P(DibBadInput, GivesNoImageAndOneMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DibBadInput, testing::ValuesIn(badCases()), badCaseName);
 
+// Uncompressed rows of each depth at widths 1 to 9 (every partial byte of 1-
+// and 4-bit rows, every row padding), in both row orders, a few rows and
+// enough rows to pass through the decoder's 16 KiB row buffer more than once
+// (at width 1, one row more than it holds).
+const int rowWidths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+const int rowHeights[] = {1, 5, 5462};
+
+Bytes noise(size_t n, uint32_t seed) {
+    Bytes out(n);
+    for (uint8_t& b : out) {
+        seed = seed * 1664525u + 1013904223u;
+        b = uint8_t(seed >> 24);
+    }
+    return out;
+}
+
+size_t rowStride(int width, int bits) { return (size_t(width) * size_t(bits) + 31) / 32 * 4; }
+
+BmpSpec noisyRows(uint16_t bits, int width, int height, bool topDown) {
+    BmpSpec s;
+    s.bitCount = bits;
+    s.width = width;
+    s.height = topDown ? -height : height;
+    s.pixels = noise(rowStride(width, bits) * size_t(height), uint32_t(bits * 1000 + width));
+    if (bits <= 8) {
+        Bytes colours = noise(size_t(3) << bits, uint32_t(bits));
+        for (size_t i = 0; i < colours.size(); i += 3)
+            s.palette.push_back(uint32_t(colours[i]) << 16 | uint32_t(colours[i + 1]) << 8 | colours[i + 2]);
+    }
+    return s;
+}
+
+// The picture read pixel by pixel from the file's bytes, bottom row first.
+Bytes plainReading(const BmpSpec& s) {
+    int height = s.height < 0 ? -s.height : s.height;
+    size_t stride = rowStride(s.width, s.bitCount);
+    Bytes out;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = s.pixels.data() + size_t(s.height < 0 ? height - 1 - y : y) * stride;
+        for (int x = 0; x < s.width; ++x) {
+            if (s.bitCount <= 8) {
+                int bit = x * s.bitCount;
+                unsigned index = (row[bit / 8] >> (8 - s.bitCount - bit % 8)) & ((1u << s.bitCount) - 1);
+                Bytes c = rgb({s.palette[index]});
+                out.insert(out.end(), c.begin(), c.end());
+            } else {
+                const uint8_t* p = row + size_t(x) * (s.bitCount / 8);
+                out.insert(out.end(), {p[2], p[1], p[0]});
+            }
+        }
+    }
+    return out;
+}
+
+class DibRows : public testing::TestWithParam<uint16_t> {};
+
+TEST_P(DibRows, MatchAPlainReadingOfTheFile) {
+    for (int width : rowWidths) {
+        for (int height : rowHeights) {
+            for (bool topDown : {false, true}) {
+                SCOPED_TRACE(testing::Message() << width << " x " << height << (topDown ? " top-down" : ""));
+                BmpSpec s = noisyRows(GetParam(), width, height, topDown);
+                std::optional<RgbImage> image;
+                EXPECT_EQ(decodeCapturing(buildBmp(s), image), "");
+                ASSERT_TRUE(image);
+                EXPECT_TRUE(image->pixels == plainReading(s));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DibRows, testing::Values(1, 4, 8, 24, 32));
+
+// The default masks of 16 and 32 bits decode as the same masks given in the
+// file as bit fields.
+class DibDefaultMasks : public testing::TestWithParam<uint16_t> {};
+
+TEST_P(DibDefaultMasks, DecodeAsTheSameMasksGiven) {
+    uint16_t bits = GetParam();
+    std::vector<uint32_t> masks = bits == 16 ? std::vector<uint32_t>{0x7C00, 0x03E0, 0x001F}
+                                             : std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF};
+    for (int width : rowWidths) {
+        for (int height : rowHeights) {
+            for (bool topDown : {false, true}) {
+                SCOPED_TRACE(testing::Message() << width << " x " << height << (topDown ? " top-down" : ""));
+                BmpSpec byDefault = noisyRows(bits, width, height, topDown);
+                BmpSpec given = byDefault;
+                given.compression = 3;
+                given.masks = masks;
+                std::optional<RgbImage> ours, theirs;
+                EXPECT_EQ(decodeCapturing(buildBmp(byDefault), ours), "");
+                EXPECT_EQ(decodeCapturing(buildBmp(given), theirs), "");
+                ASSERT_TRUE(ours && theirs);
+                EXPECT_TRUE(ours->pixels == theirs->pixels);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DibDefaultMasks, testing::Values(16, 32));
+
+// The bits that pad a 1- or 4-bit row are no pixels: they may hold indexes
+// past the colour table, while a pixel that names one is refused.
+TEST(DibPadding, BitsPastTheRowEndNameNoColour) {
+    for (uint16_t bits : {1, 4}) {
+        for (int width : rowWidths) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, width " << width);
+            BmpSpec s;
+            s.bitCount = bits;
+            s.width = width;
+            s.colorsUsed = 1;
+            s.palette = {A};
+            s.pixels = Bytes(rowStride(width, bits), 0xFF);
+            for (int bit = 0; bit < width * bits; ++bit) s.pixels[size_t(bit / 8)] &= uint8_t(~(0x80 >> bit % 8));
+            std::optional<RgbImage> image;
+            EXPECT_EQ(decodeCapturing(buildBmp(s), image), "");
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->pixels, rgb(std::vector<uint32_t>(size_t(width), A)));
+            s.pixels[size_t((width - 1) * bits / 8)] |= uint8_t(0x80 >> ((width - 1) * bits % 8));
+            EXPECT_EQ(decodeCapturing(buildBmp(s), image), conversionError);
+            EXPECT_FALSE(image);
+        }
+    }
+}
+
 // An RLE picture is bounded by its stream, not by a fixed size: one larger
 // than 2048 by 2048 whose runs paint every pixel loads.
 TEST(DibRle, LargePictureItsStreamPaintsLoads) {
