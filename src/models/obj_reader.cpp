@@ -479,7 +479,12 @@ std::unique_ptr<ObjModel> mdlReadOBJChecked(const char* path, MdlReadFailure* fa
                 quoted("mdlReadOBJ() failed: can't open data file \"%s\".\n", path), true, true};
         return nullptr;
     }
-    return parseText(path, file.data, file.size, mdlLoadFile, failure, &file);
+    std::unique_ptr<ObjModel> model = parseText(path, file.data, file.size, mdlLoadFile, failure, &file);
+    if (!mappedFileWasCut(file)) return model;
+    if (failure)
+        *failure = MdlReadFailure{
+            quoted("mdlReadOBJ() failed: data file \"%s\" was cut short while it was read.\n", path), true, true};
+    return nullptr;
 }
 
 std::unique_ptr<ObjModel> mdlReadOBJ(const char* path) {

@@ -10,11 +10,15 @@
 int openRegularFile(const char* fileName, size_t* size);
 
 // The file's bytes. They are not followed by a NUL: readers stop at `size`.
-// If the file is cut short while mapped, reading the lost pages raises SIGBUS.
+// If another program cuts the file short while it is mapped, the pages it
+// lost read as zeros instead of stopping the game with SIGBUS, and
+// `mappedFileWasCut` says so afterwards: the reader then drops what it read.
 struct MappedFile {
     const char* data = "";
     size_t size = 0;
     void* mapping = nullptr;  // none for an empty file
+    int guard = -1;           // its place among the guarded mappings
+    int descriptor = -1;      // kept open to tell whether the file has shrunk
 
     MappedFile() = default;
     MappedFile(const MappedFile&) = delete;
@@ -25,6 +29,10 @@ struct MappedFile {
 // Maps at most the first `limit` bytes of a regular file; false when it can't
 // be opened, is not a regular file or can't be mapped.
 bool mapRegularFile(const char* fileName, size_t limit, MappedFile* file);
+
+// Whether the file is now shorter than its mapping, or a page of it was
+// already gone when it was read.
+bool mappedFileWasCut(const MappedFile& file);
 
 // Drops the pages between the page holding `begin` and the one holding `end`
 // (that one kept) from the process; read again, they come back from the file.
