@@ -129,11 +129,23 @@ bool saveFailed(const char* path, const std::string& why) {
     return false;
 }
 
+// A save the game can't read may still be the player's only copy: writing
+// over it would lose it for good, so it is never replaced.
+bool unreadable(const PathTarget& t) {
+    if (!t.exists) return false;
+    int fd = open(t.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) close(fd);
+    return fd < 0 && errno != ENOENT;
+}
+
 }  // namespace
 
 bool saveGameTo(const char* path) {
     PathTarget target = resolvePathTarget(path);
     if (!target.problem.empty()) return saveFailed(path, target.problem);
+    if (unreadable(target))
+        return saveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
+                                    "), and saving would replace it for good");
     if (isDamagedSave(target)) {
         PathTarget backup = resolvePathTarget(target.path + ".bak");
         if (!backup.problem.empty()) return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + backup.problem);
@@ -314,6 +326,7 @@ LoadResult openAndRead(const char* path, const PathTarget& target) {
     struct stat s;
     if (stat(path, &s) != 0) return result(LoadOutcome::newGame, "");
     int fd = S_ISREG(s.st_mode) ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    const int openError = errno;
     if (fd >= 0 && (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))) {
         close(fd);
         fd = -1;
@@ -321,7 +334,10 @@ LoadResult openAndRead(const char* path, const PathTarget& target) {
     if (!S_ISREG(s.st_mode))
         return result(LoadOutcome::newGame, std::string("Vilarota: ") + path + " is " + fileKindName(s.st_mode) +
                                                 ", not a regular file; starting a new game, and s will not save there.");
-    if (fd < 0) return result(LoadOutcome::newGame, "");
+    if (fd < 0)
+        return result(LoadOutcome::newGame, std::string("Vilarota: ") + path + " can't be read (" +
+                                                std::strerror(openError) +
+                                                "); starting a new game, and s will not save over it.");
     PathTarget opened = target;
     opened.info = s;  // the file actually read, for the backup
     LoadResult r = readSave(path, fd, opened);

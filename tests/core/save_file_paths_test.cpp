@@ -119,6 +119,44 @@ INSTANTIATE_TEST_SUITE_P(Paths, NotARegularFile, ::testing::Values(
     }}),
     [](const ::testing::TestParamInfo<NotRegularCase>& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- a save that can't be read
+
+// A save the player may not read (its permission bits, or its owner) counts
+// as no save with one line, and s never writes over it: it may be the only
+// copy of the city. Root reads everything, so as root the check runs as
+// the unprivileged user "nobody" in a child process.
+TEST_F(SavePaths, AnUnreadableSaveIsReportedAndNeverReplaced) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    writeTreeSave(path, 2);
+    EXPECT_EXIT(
+        {
+            const uid_t nobody = 65534;
+            if (geteuid() == 0) {
+                if (chown(dir.path.c_str(), nobody, nobody) != 0 || chown(path.c_str(), nobody, nobody) != 0 ||
+                    setgid(nobody) != 0 || setuid(nobody) != 0)
+                    _exit(10);
+            }
+            if (chmod(path.c_str(), 0200) != 0) _exit(11);
+            struct stat before {};
+            stat(path.c_str(), &before);
+            LoadResult r = loadGameFrom(path.c_str());
+            if (r.outcome != LoadOutcome::newGame) _exit(12);
+            if (!contains(r.message, path) || !contains(r.message, "can't be read") ||
+                r.message.find('\n') != std::string::npos)
+                _exit(13);
+            smallCity(5);
+            ::testing::internal::CaptureStderr();
+            const bool saved = saveGameTo(path.c_str());
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            if (saved || !contains(err, "could not save") || !contains(err, "can't be read")) _exit(14);
+            struct stat after {};
+            stat(path.c_str(), &after);
+            if (after.st_ino != before.st_ino || after.st_size != before.st_size || exists(path + ".tmp")) _exit(15);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // ---------------------------------------------------------------- links and permission bits
 
 struct LinkCase {
