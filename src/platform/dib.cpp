@@ -1,5 +1,8 @@
 #include "platform/dib.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <string>
 
 #include "platform/file_path.h"
+#include "platform/mapped_file.h"
 
 namespace {
 
@@ -534,25 +538,33 @@ void report(DibError e) {
     std::fprintf(stderr, "%s\n", text);
 }
 
-enum class ReadResult { ok, failed, outOfMemory };
+enum class ReadResult { ok, failed, tooLarge, outOfMemory };
 
-// The whole file in memory; an empty file counts as unreadable, as a file
-// mapping of it would.
+// The whole file in memory, read only when it is a regular file: a pipe
+// would keep the game waiting and a device may never end. An empty file
+// counts as unreadable, as a file mapping of it would; one above the cap is
+// refused before anything is read. A file that grows meanwhile is read up
+// to the size it had when opened.
 ReadResult readFile(const char* path, std::vector<unsigned char>& bytes) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return ReadResult::failed;
-    ReadResult result = ReadResult::ok;
+    size_t size = 0;
+    int fd = openRegularFile(path, &size);
+    if (fd < 0) return ReadResult::failed;
+    ReadResult result = size > dibMaxFileSize ? ReadResult::tooLarge : ReadResult::ok;
     try {
-        unsigned char chunk[65536];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-        if (std::ferror(f) || bytes.empty()) result = ReadResult::failed;
+        if (result == ReadResult::ok) bytes.resize(size);
     } catch (const std::bad_alloc&) {
         result = ReadResult::outOfMemory;
-    } catch (const std::length_error&) {
-        result = ReadResult::outOfMemory;
     }
-    std::fclose(f);
+    size_t got = 0;
+    while (result == ReadResult::ok && got < size) {
+        ssize_t n = read(fd, bytes.data() + got, size - got);
+        if (n < 0) result = ReadResult::failed;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    close(fd);
+    bytes.resize(got);
+    if (result == ReadResult::ok && bytes.empty()) result = ReadResult::failed;
     return result;
 }
 
@@ -576,6 +588,10 @@ std::optional<RgbImage> decodeDib(const char* path) {
         std::fprintf(stderr, "Failed to open DIB file %s.\n", path);
         return std::nullopt;
     }
+    if (r == ReadResult::tooLarge) {
+        std::fprintf(stderr, "DIB file %s is larger than %zu MB.\n", path, dibMaxFileSize >> 20);
+        return std::nullopt;
+    }
     if (r == ReadResult::outOfMemory) {
         report(DibError::outOfMemory);
         return std::nullopt;
@@ -585,8 +601,9 @@ std::optional<RgbImage> decodeDib(const char* path) {
 
 std::optional<RgbImage> loadImage(const char* gamePath) {
     std::string path = platformPath(gamePath);
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return std::nullopt;
-    std::fclose(f);
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    close(fd);
     return decodeDib(path.c_str());
 }

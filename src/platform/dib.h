@@ -34,12 +34,19 @@ struct RgbImage {
 // table, and the stream must end with its end-of-bitmap code.
 //
 // Messages on failure (standard error, one line each):
-//   "Failed to open DIB file <path>."  the file cannot be opened or read, or
-//                                      is empty (decodeDib only)
+//   "Failed to open DIB file <path>."  the file cannot be opened or read, is
+//                                      not a regular file (a pipe, a device,
+//                                      a folder) or is empty (decodeDib only)
+//   "DIB file <path> is larger than 512 MB."
+//                                      (decodeDib only; nothing is read)
 //   "Unknown DIB file format."         header size neither 12 nor 40
 //   "Out of memory."                   the image or file cannot be allocated
 //   "Image file conversion error."     anything else that cannot be decoded
 std::optional<RgbImage> decodeDibMemory(const unsigned char* data, size_t size);
+
+// Twice a 8192 × 8192 picture at 32 bits: more than any texture the game
+// draws, and few enough bytes to hold with their decoded picture.
+constexpr size_t dibMaxFileSize = size_t(512) << 20;
 std::optional<RgbImage> decodeDib(const char* path);
 
 // The game's loader: the path is written the game's way (backslashes). A file

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -592,6 +595,34 @@ TEST_F(DibFiles, DecodeDibNamesAFileItCannotRead) {
         EXPECT_FALSE(decodeDib(path.c_str()));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to open DIB file " + path + ".\n");
     }
+}
+
+// Files other programs may leave where a texture belongs. A pipe must not
+// keep the game waiting for a writer, a device must not be read forever,
+// and a file above the cap is refused before its bytes are read (the huge
+// one here is sparse, so it costs no disk). The alarm ends a run that waits.
+TEST_F(DibFiles, PipesDevicesAndHugeFilesAreRefusedWithoutWaiting) {
+    const std::string pipe = (dir / "pipe.bmp").string();
+    const std::string zero = (dir / "zero.bmp").string();
+    const std::string huge = write("huge.bmp", buildBmp(bits24));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(truncate(huge.c_str(), off_t(dibMaxFileSize) + 1), 0);
+    struct Case {
+        std::string path, message;
+    };
+    const Case cases[] = {{pipe, "Failed to open DIB file " + pipe + ".\n"},
+                          {zero, "Failed to open DIB file " + zero + ".\n"},
+                          {huge, "DIB file " + huge + " is larger than 512 MB.\n"}};
+    alarm(60);
+    for (const Case& c : cases) {
+        for (bool gameLoader : {false, true}) {
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(gameLoader ? loadImage(c.path.c_str()) : decodeDib(c.path.c_str())) << c.path;
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << "game loader " << gameLoader;
+        }
+    }
+    alarm(0);
 }
 
 // The fuzzer starts from these; each must reach the end of a successful
