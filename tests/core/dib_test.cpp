@@ -547,6 +547,8 @@ protected:
     void SetUp() override {
         std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
         dir = std::filesystem::path(testing::TempDir()) / ("vilarota_dib_" + test);
+        // A run that was killed leaves its files behind (a FIFO among them).
+        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

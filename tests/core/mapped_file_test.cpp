@@ -12,13 +12,21 @@
 #include <string>
 
 #include "platform/mapped_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 const size_t page = size_t(sysconf(_SC_PAGESIZE));
 
+// The files live in a folder of each test process's own: ctest runs the
+// cases as separate processes side by side, and they cut their files.
+const TempDir& scratch() {
+    static const TempDir dir;
+    return dir;
+}
+
 std::string scratchFile(const char* name, size_t bytes) {
-    const std::string path = std::string(VILAROTA_BINARY_DIR) + "/" + name;
+    const std::string path = scratch().file(name);
     FILE* f = std::fopen(path.c_str(), "wb");
     for (size_t i = 0; i < bytes; ++i) std::fputc('a' + int(i % 26), f);
     std::fclose(f);

@@ -128,31 +128,39 @@ INSTANTIATE_TEST_SUITE_P(Paths, NotARegularFile, ::testing::Values(
 TEST_F(SavePaths, AnUnreadableSaveIsReportedAndNeverReplaced) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     writeTreeSave(path, 2);
+    // The check in a child process, which gives back its own folder before
+    // it ends (the death test runs the whole test again in the child).
+    auto check = [&]() -> int {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0) {
+            if (chown(dir.path.c_str(), nobody, nobody) != 0 || chown(path.c_str(), nobody, nobody) != 0 ||
+                setgid(nobody) != 0 || setuid(nobody) != 0)
+                return 10;
+        }
+        if (chmod(path.c_str(), 0200) != 0) return 11;
+        struct stat before {};
+        stat(path.c_str(), &before);
+        LoadResult r = loadGameFrom(path.c_str());
+        if (r.outcome != LoadOutcome::newGame) return 12;
+        if (!contains(r.message, path) || !contains(r.message, "can't be read") ||
+            r.message.find('\n') != std::string::npos)
+            return 13;
+        smallCity(5);
+        ::testing::internal::CaptureStderr();
+        const bool saved = saveGameTo(path.c_str());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (saved || !contains(err, "could not save") || !contains(err, "can't be read")) return 14;
+        struct stat after {};
+        stat(path.c_str(), &after);
+        if (after.st_ino != before.st_ino || after.st_size != before.st_size || exists(path + ".tmp")) return 15;
+        return 0;
+    };
     EXPECT_EXIT(
         {
-            const uid_t nobody = 65534;
-            if (geteuid() == 0) {
-                if (chown(dir.path.c_str(), nobody, nobody) != 0 || chown(path.c_str(), nobody, nobody) != 0 ||
-                    setgid(nobody) != 0 || setuid(nobody) != 0)
-                    _exit(10);
-            }
-            if (chmod(path.c_str(), 0200) != 0) _exit(11);
-            struct stat before {};
-            stat(path.c_str(), &before);
-            LoadResult r = loadGameFrom(path.c_str());
-            if (r.outcome != LoadOutcome::newGame) _exit(12);
-            if (!contains(r.message, path) || !contains(r.message, "can't be read") ||
-                r.message.find('\n') != std::string::npos)
-                _exit(13);
-            smallCity(5);
-            ::testing::internal::CaptureStderr();
-            const bool saved = saveGameTo(path.c_str());
-            const std::string err = ::testing::internal::GetCapturedStderr();
-            if (saved || !contains(err, "could not save") || !contains(err, "can't be read")) _exit(14);
-            struct stat after {};
-            stat(path.c_str(), &after);
-            if (after.st_ino != before.st_ino || after.st_size != before.st_size || exists(path + ".tmp")) _exit(15);
-            _exit(0);
+            const int code = check();
+            std::error_code ignored;
+            std::filesystem::remove_all(dir.path, ignored);
+            _exit(code);
         },
         ::testing::ExitedWithCode(0), "");
 }
