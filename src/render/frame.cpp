@@ -9,6 +9,7 @@
 #include "render/car_draw.h"
 #include "render/city_draw.h"
 #include "render/hud_draw.h"
+#include "render/overlays.h"
 #include "render/scenery_draw.h"
 #include "render/season.h"
 #include "render/surface_color.h"
@@ -149,7 +150,7 @@ void drawMoon() {
     glPopMatrix();
 }
 
-void drawFrame() {
+void composeFrame() {
     clearAndFog();
     drawSkyBackdrop(texSky, texNight);
     setUpCamera();
@@ -159,5 +160,10 @@ void drawFrame() {
     drawCar();
     drawMoon();
     drawHud(game.car.x, game.car.z, game.car.heading);
+    drawOverlays();
+}
+
+void drawFrame() {
+    composeFrame();
     glutSwapBuffers();
 }

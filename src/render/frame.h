@@ -4,7 +4,10 @@
 #pragma once
 #include "render/textures.h"
 
-// Draws and presents one frame; the window's display function.
+// Draws one frame into the back buffer, the screens over the game included,
+// without presenting it (a screenshot reads it there).
+void composeFrame();
+// composeFrame, then the buffer swap; the window's display function.
 void drawFrame();
 
 // The 2D backdrop over the top 302 of the 600 layout units.

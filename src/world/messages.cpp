@@ -1,0 +1,32 @@
+#include "world/messages.h"
+
+#include <deque>
+
+#include "platform/clock.h"
+
+namespace {
+
+struct Message {
+    std::string text;
+    int shownAtMs;
+};
+
+std::deque<Message> messages;
+
+}  // namespace
+
+void showMessage(const std::string& text) {
+    messages.push_back({text, elapsedMs()});
+    while (messages.size() > static_cast<std::size_t>(messagesShown)) messages.pop_front();
+}
+
+std::vector<std::string> visibleMessages() {
+    const int now = elapsedMs();
+    std::vector<std::string> lines;
+    for (const Message& m : messages) {
+        if (now - m.shownAtMs < messageLifeMs) lines.push_back(m.text);
+    }
+    return lines;
+}
+
+void clearMessages() { messages.clear(); }

@@ -1,0 +1,21 @@
+// What is open over the game: the help page, the pause menu, the map of the
+// world or the graph of the city over time (one at a time), and the menu's
+// highlighted item. Drawing reads it; the keyboard changes it.
+#pragma once
+
+enum class Screen { none, help, menu, map, graph };
+
+enum class MenuItem { resume, save, continueUnsaved, help, quit };
+
+struct Screens {
+    Screen open = Screen::none;
+    bool helpFromMenu = false;       // Esc on that help page goes back to the menu
+    MenuItem menuItem = MenuItem::resume;
+    bool unsavedAvailable = false;   // a newer autosave exists: its item is offered
+};
+
+extern Screens screens;
+
+// The game stands still while the menu, or the help opened from it, is open.
+bool gamePaused();
+void resetScreens();
