@@ -73,9 +73,6 @@ void centredPanel(float width, float height, float& left, float& top) {
     drawPanel(left, top, width, height);
 }
 
-const MenuItem menuOrder[] = {MenuItem::resume, MenuItem::save, MenuItem::continueUnsaved, MenuItem::help,
-                              MenuItem::quit};
-
 }  // namespace
 
 void drawHelpPage() {
@@ -89,17 +86,6 @@ void drawHelpPage() {
                     GLUT_BITMAP_HELVETICA_12, 0.8f, 0.8f, 0.8f);
 }
 
-const char* menuItemLabel(int item) {
-    switch (static_cast<MenuItem>(item)) {
-        case MenuItem::resume: return "Continuar";
-        case MenuItem::save: return "Salvar";
-        case MenuItem::continueUnsaved: return "Continuar o jogo nao salvo";
-        case MenuItem::help: return "Ajuda";
-        case MenuItem::quit: return "Sair";
-    }
-    return "";
-}
-
 void drawPauseMenu() {
     const float width = 340, height = 240;
     float left, top;
@@ -107,10 +93,10 @@ void drawPauseMenu() {
     drawOverlayText(left + 20, top + 32, "Jogo parado", GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
     float y = top + 70;
     for (MenuItem item : menuOrder) {
-        if (item == MenuItem::continueUnsaved && !screens.unsavedAvailable) continue;
+        if (!menuOffers(item)) continue;
         const bool chosen = item == screens.menuItem;
         if (chosen) drawOverlayText(left + 20, y, ">", GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
-        drawOverlayText(left + 40, y, menuItemLabel(static_cast<int>(item)), GLUT_BITMAP_HELVETICA_18, 1, chosen ? 0.85f : 1,
+        drawOverlayText(left + 40, y, menuItemLabel(item), GLUT_BITMAP_HELVETICA_18, 1, chosen ? 0.85f : 1,
                         chosen ? 0.3f : 1);
         y += overlayLineHeight + 6;
     }

@@ -3,5 +3,3 @@
 
 void drawHelpPage();
 void drawPauseMenu();
-// The label the menu shows for its item; the first letter chooses it too.
-const char* menuItemLabel(int item);

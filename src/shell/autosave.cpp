@@ -4,16 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "shell/demo_file.h"
+#include "world/messages.h"
 #include "world/save_file.h"
 
 const char* const autosaveFileName = "Jogo_Salvo.autosave.pxo";
 
 namespace {
 
-std::string startDigest;  // the state just after start-up
+std::string startDigest;     // the state just after start-up or the last load
+std::string loadedAutosave;  // the autosave that state came from, if any
 
 std::string fileBytes(const std::string& path) {
     std::string bytes;
@@ -33,38 +34,101 @@ std::string savedBytes() {
     return fileBytes(saveFileName);
 }
 
-}  // namespace
-
-std::string currentStateBytes() {
-    char pattern[] = "/tmp/vilarota-state-XXXXXX";
-    if (!mkdtemp(pattern)) return "";
-    const std::string path = std::string(pattern) + "/state.pxo";
-    std::string bytes = saveGameTo(path.c_str()) ? fileBytes(path) : "";
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
-    return bytes;
+// The file's own modification time (a link is not followed), if it is a
+// regular file.
+bool regularFileTime(const std::string& path, timespec& time) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    time = info.st_mtim;
+    return true;
 }
 
-void noteStartState() { startDigest = stateDigest(currentStateBytes()); }
+bool later(const timespec& a, const timespec& b) {
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+bool slotFree(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) != 0;
+}
+
+// Where this session's autosave goes: the autosave it loaded; else the first
+// free name; else, with all five names taken, the oldest regular autosave.
+// Names held by anything but a regular file (a link, a pipe) are never used.
+std::string slotToWrite() {
+    if (!loadedAutosave.empty()) return loadedAutosave;
+    for (int slot = 1; slot <= autosaveSlots; ++slot) {
+        if (slotFree(autosavePath(slot))) return autosavePath(slot);
+    }
+    std::string oldest;
+    timespec oldestTime{}, time{};
+    for (int slot = 1; slot <= autosaveSlots; ++slot) {
+        const std::string path = autosavePath(slot);
+        if (regularFileTime(path, time) && (oldest.empty() || later(oldestTime, time))) {
+            oldest = path;
+            oldestTime = time;
+        }
+    }
+    return oldest;
+}
+
+}  // namespace
+
+std::string autosavePath(int slot) {
+    return slot == 1 ? autosaveFileName : "Jogo_Salvo.autosave." + std::to_string(slot) + ".pxo";
+}
+
+std::string newestAutosave() {
+    std::string newest;
+    timespec newestTime{}, time{};
+    for (int slot = 1; slot <= autosaveSlots; ++slot) {
+        const std::string path = autosavePath(slot);
+        if (regularFileTime(path, time) && (newest.empty() || later(time, newestTime))) {
+            newest = path;
+            newestTime = time;
+        }
+    }
+    return newest;
+}
+
+std::string newerAutosave() {
+    const std::string newest = newestAutosave();
+    timespec autosave{};
+    struct stat save;
+    if (newest.empty() || !regularFileTime(newest, autosave)) return "";
+    if (stat(saveFileName, &save) == 0 && !later(autosave, save.st_mtim)) return "";
+    return newest;
+}
+
+std::string currentStateBytes() { return saveGameBytes(); }
+
+void noteStartState(const std::string& loaded) {
+    startDigest = stateDigest(currentStateBytes());
+    loadedAutosave = loaded;
+}
+
+bool unsavedGameWaiting() {
+    const std::string newer = newerAutosave();
+    return !newer.empty() && newer != loadedAutosave;
+}
 
 void autosaveIfChanged() {
     const std::string now = currentStateBytes();
     if (now.empty() || stateDigest(now) == startDigest || now == savedBytes()) return;
-    if (saveGameTo(autosaveFileName)) {
-        std::printf("\nVilarota: unsaved changes written to %s (start with --continue to go on from them)\n",
-                    autosaveFileName);
+    const std::string path = slotToWrite();
+    if (path.empty()) {
+        std::fprintf(stderr, "Vilarota: the unsaved changes could not be kept: every autosave name is taken by something that is not a regular file\n");
+        return;
+    }
+    if (saveGameTo(path.c_str())) {
+        std::printf("\nVilarota: unsaved changes written to %s (start with --continue to go on from them)\n", path.c_str());
     }
 }
 
 bool announceNewerAutosave() {
-    struct stat autosave, save;
-    if (stat(autosaveFileName, &autosave) != 0 || !S_ISREG(autosave.st_mode)) return false;
-    const bool newer = stat(saveFileName, &save) != 0 ||
-                       autosave.st_mtim.tv_sec > save.st_mtim.tv_sec ||
-                       (autosave.st_mtim.tv_sec == save.st_mtim.tv_sec && autosave.st_mtim.tv_nsec > save.st_mtim.tv_nsec);
-    if (newer) {
-        std::printf("\nVilarota: %s holds changes newer than the save; start with --continue to load them\n",
-                    autosaveFileName);
-    }
-    return newer;
+    const std::string newer = newerAutosave();
+    if (newer.empty()) return false;
+    std::printf("\nVilarota: %s holds changes newer than the save; start with --continue to load them\n", newer.c_str());
+    showMessage("Ha um jogo nao salvo mais novo que o salvo (" + newer + "): Esc e \"Continuar o jogo nao salvo\"");
+    return true;
 }

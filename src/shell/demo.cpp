@@ -19,6 +19,7 @@
 #include "shell/keyboard.h"
 #include "world/game_state.h"
 #include "world/save_file.h"
+#include "world/screens.h"
 
 namespace {
 
@@ -112,9 +113,12 @@ std::time_t replayedSceneryCalendar() {
 }
 
 // A replay never writes the player's save, and saving changes nothing in
-// the game: its s presses are passed over.
+// the game: its s presses are passed over. While the game stands still an s
+// only moves the menu's highlight, and the menu's own Salvar does nothing in
+// a replay (its actions are left at their defaults).
 void replayKeyDown(unsigned char key) {
-    if (key != 's' && key != 'S') keyDown(key, 0, 0);
+    if ((key == 's' || key == 'S') && !gamePaused()) return;
+    keyDown(key, 0, 0);
 }
 
 void applyInput(const DemoEvent& e) {

@@ -10,10 +10,12 @@
 #include "sim/roads_trees.h"
 #include "vehicle/driving.h"
 #include "world/game_state.h"
+#include "world/screens.h"
 
 namespace {
 
 std::int64_t ticksDone = 0;
+constexpr int pausedFrameMs = 16;  // about 60 frames a second while paused
 
 void noDraw() {}
 void noArm(int) {}
@@ -101,6 +103,14 @@ void setLoopHooks(const LoopHooks& newHooks) { hooks = newHooks; }
 // Key releases held back as possible auto-repeats take effect first.
 void gameTimer(int) {
     settleKeyReleases();
+    if (gamePaused()) {
+        // No tick runs, and the clock follows the elapsed time so that the
+        // paused time is never made up afterwards.
+        game.simClockMs = elapsedMs();
+        hooks.drawFrame();
+        hooks.armTimer(pausedFrameMs);
+        return;
+    }
     int delay;
     do {
         int now = elapsedMs();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "shell/screen_keys.h"
 #include "shell/sound_cues.h"
 #include "sim/roads_trees.h"
 #include "sim/zoning.h"
@@ -54,6 +55,7 @@ void pressLetter(char key) {
 }  // namespace
 
 void keyDown(unsigned char key, int, int) {
+    if (screenKeyDown(key)) return;
     if (key == ' ') {
         game.brakeHeld = 1;
     } else if (key >= '1' && key <= '4') {
@@ -88,6 +90,7 @@ byte* arrowFlag(int key) {
 }  // namespace
 
 void specialDown(int key, int, int) {
+    if (screenSpecialDown(key)) return;
     if (byte* flag = arrowFlag(key)) *flag = 1;
 }
 

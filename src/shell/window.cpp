@@ -30,8 +30,11 @@
 #include "shell/game_loop.h"
 #include "shell/help_text.h"
 #include "shell/key_repeat.h"
+#include "shell/screen_keys.h"
 #include "world/game_state.h"
+#include "world/messages.h"
 #include "world/save_file.h"
+#include "world/screens.h"
 
 namespace {
 
@@ -50,11 +53,6 @@ void onTimer(int value) {
 
 void armGlutTimer(int delayMs) { glutTimerFunc(static_cast<unsigned>(delayMs), onTimer, 0); }
 
-// Every frame drawn in play is noted in a demo being recorded.
-void displayFrame() {
-    recordFrame();
-    drawFrame();
-}
 
 // freeglut ends the process with its own message when there is no display;
 // say it plainly instead. The display is the one glutInit will open (its
@@ -80,22 +78,36 @@ void reshapeProjection(int width, int height) {
 
 void mouseMotion(int x, int y) { inputMouseDrag(x, y); }
 
-// The picture on the screen, as "vilarota-YYYYMMDD-HHMMSS.png" in the play
-// folder (with a number added if that name is taken).
+bool screenshotAsked = false;  // F12 was pressed: the next frame is saved
+
+// The frame just drawn, as "vilarota-YYYYMMDD-HHMMSS.png" in the play folder
+// (with a number added if that name is taken). It is read from the back
+// buffer before the swap: after it, that buffer's content is undefined.
 void takeScreenshot() {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "vilarota-%Y%m%d-%H%M%S", std::localtime(&now));
     std::string name = std::string(stamp) + ".png";
     for (int n = 2; access(name.c_str(), F_OK) == 0 && n < 1000; ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
-    glReadBuffer(GL_FRONT);
-    const bool saved = saveScreenshot(name);
     glReadBuffer(GL_BACK);
-    if (saved) {
+    if (saveScreenshot(name)) {
         std::printf("\nVilarota: screenshot saved as %s\n", name.c_str());
+        showMessage("Foto da tela salva em " + name);
     } else {
         std::fprintf(stderr, "Vilarota: could not write the screenshot %s\n", name.c_str());
+        showMessage("Nao foi possivel gravar a foto da tela " + name);
     }
+}
+
+// Every frame drawn in play is noted in a demo being recorded.
+void displayFrame() {
+    recordFrame();
+    composeFrame();
+    if (screenshotAsked) {
+        screenshotAsked = false;
+        takeScreenshot();
+    }
+    glutSwapBuffers();
 }
 
 // F11 and F12 belong to the window, not to the game: fullscreen and a
@@ -104,7 +116,7 @@ void specialKeyDown(int key, int x, int y) {
     if (key == GLUT_KEY_F11) {
         glutFullScreenToggle();
     } else if (key == GLUT_KEY_F12) {
-        takeScreenshot();
+        screenshotAsked = true;
     } else {
         repeatAwareSpecialDown(key, x, y);
     }
@@ -218,26 +230,61 @@ void endOfGame() {
     autosaveIfChanged();
 }
 
-// The save, or with --continue the autosave; says in one line when a newer
-// autosave than the save is waiting.
-LoadOutcome loadStartingGame() {
-    if (!commandLine.continueAutosave) {
-        announceNewerAutosave();
-        return loadGame();
-    }
-    if (access(autosaveFileName, F_OK) != 0) {
+// Loads the newest autosave, as --continue does, and says what it gave.
+LoadOutcome loadNewestAutosave() {
+    const std::string newest = newestAutosave();
+    if (newest.empty()) {
         std::printf("\nVilarota: there is no %s to continue from; starting from the save\n", autosaveFileName);
-        return loadGame();
+        const LoadOutcome outcome = loadGame();
+        noteStartState();
+        return outcome;
     }
-    const LoadResult result = loadGameFrom(autosaveFileName);
-    if (!result.message.empty()) std::printf("\n%s\n", result.message.c_str());
+    const LoadResult result = loadGameFrom(newest.c_str());
+    reportLoad(newest.c_str(), result);
+    noteStartState(newest);
     return result.outcome;
 }
 
+// The save, or with --continue the newest autosave; says in one line when a
+// newer autosave than the save is waiting.
+LoadOutcome loadStartingGame() {
+    if (commandLine.continueAutosave) return loadNewestAutosave();
+    announceNewerAutosave();
+    const LoadOutcome outcome = loadGame();
+    noteStartState();
+    return outcome;
+}
+
+// The menu's "Continuar o jogo nao salvo": this session's own changes go to
+// an autosave of their own first, then the newest autosave is loaded as if
+// the game had started from it. The loop's clock and the sound go on.
+void continueUnsavedGame() {
+    autosaveIfChanged();
+    const GameState running = game;
+    resetGame();
+    game.simClockMs = running.simClockMs;
+    game.windowWidth = running.windowWidth;
+    game.windowHeight = running.windowHeight;
+    game.musicOn = running.musicOn;
+    game.musicLoopOn = running.musicLoopOn;
+    game.engineLoopOn = running.engineLoopOn;
+    game.soundRestoreCountdown = running.soundRestoreCountdown;
+    if (loadNewestAutosave() == LoadOutcome::refused) showMessage("O jogo nao salvo nao pode ser carregado: comecando um jogo novo");
+}
+
+void quitGame() {
+    runEndAction();
+    std::exit(0);
+}
+
+// A recording holds no files beyond its start: it cannot load an autosave.
+bool unsavedGameOffered() { return commandLine.mode != RunMode::record && unsavedGameWaiting(); }
+
 int play() {
     const bool recording = commandLine.mode == RunMode::record;
-    const char* startSave = commandLine.continueAutosave ? autosaveFileName : saveFileName;
-    if (recording && !startRecording(commandLine.demoPath.c_str(), startSave)) {
+    const std::string newest = newestAutosave();
+    const std::string startSave = commandLine.continueAutosave && !newest.empty() ? newest : saveFileName;
+    if (recording && !startRecording(commandLine.demoPath.c_str(), startSave.c_str())) {
         std::fprintf(stderr, "Vilarota: could not write the demo %s\n", commandLine.demoPath.c_str());
         return 1;
     }
@@ -249,7 +296,7 @@ int play() {
     playSound("ArquivosJogo\\mus.wav", true);
     printHelp();
     if (loadStartingGame() == LoadOutcome::refused) return 1;  // the file is left as it is
-    noteStartState();
+    setMenuActions({saveGame, continueUnsavedGame, quitGame, unsavedGameOffered});
     recordSceneryReadings(true);
     setUpScenery();
     recordSceneryReadings(false);

@@ -7,6 +7,7 @@
 #include "vehicle/driving.h"
 #include "world/city.h"
 #include "world/game_state.h"
+#include "world/messages.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ CityGrid& gridOf(const std::vector<Building>& kind) {
 // Removes the last completed building of one kind whose open square of
 // half-size 2 holds the car; the cue sounds once for every match. Only the
 // buildings in the grid cells around the car can match.
-void demolishKind(std::vector<Building>& kind, int& counter) {
+void demolishKind(std::vector<Building>& kind, int& counter, const char* said) {
     if (kind.empty()) return;
     const float cx = game.car.x;
     const float cz = game.car.z;
@@ -43,6 +44,7 @@ void demolishKind(std::vector<Building>& kind, int& counter) {
     removeIndexed(grid, kind, last);
     recomputeNearest();  // reads the counters before this kind's drops
     --counter;
+    showMessage(said);
 }
 
 float wholeDistance(const Building& a, const Building& b) {
@@ -137,9 +139,9 @@ void bounceKind(const std::vector<Building>& kind, float s, float c) {
 }  // namespace
 
 void demolishStep() {
-    demolishKind(residences, game.residenceCount);
-    demolishKind(commerces, game.commerceCount);
-    demolishKind(industries, game.industryCount);
+    demolishKind(residences, game.residenceCount, "Casa demolida pelo carro");
+    demolishKind(commerces, game.commerceCount, "Comercio demolido pelo carro");
+    demolishKind(industries, game.industryCount, "Industria demolida pelo carro");
 }
 
 void recomputeNearest() {

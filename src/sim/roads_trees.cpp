@@ -6,6 +6,7 @@
 #include "sim/placing.h"
 #include "world/city.h"
 #include "world/game_state.h"
+#include "world/messages.h"
 
 namespace {
 
@@ -92,7 +93,11 @@ void layRoadStep() {
     float tz = placingCoordinate(game.car.z);
     float h = game.car.heading;
     if (carOutsideWorld()) return;
-    if (anyRoadTooClose(tx, tz, h) || !(game.money >= roadCost)) return;
+    if (anyRoadTooClose(tx, tz, h)) return;
+    if (!(game.money >= roadCost)) {
+        showMessage("Dinheiro insuficiente: um trecho de estrada custa 10.000");
+        return;
+    }
     roads.push_back(makeRoadTile(tx, -0.9f, tz, h));
     game.money -= roadCost;
     ++game.roadCount;
@@ -101,11 +106,20 @@ void layRoadStep() {
 void plantTree() {
     float tx = placingCoordinate(game.car.x);
     float tz = placingCoordinate(game.car.z);
-    if (carOutsideWorld()) return;
-    for (const Tree& t : trees) {
-        if (t.x == tx && t.z == tz) return;
+    if (carOutsideWorld()) {
+        showMessage("Fora do mundo: so se planta dentro do quadrado");
+        return;
     }
-    if (!(game.money >= treeCost)) return;
+    for (const Tree& t : trees) {
+        if (t.x == tx && t.z == tz) {
+            showMessage("Lugar ocupado: ja ha uma arvore aqui");
+            return;
+        }
+    }
+    if (!(game.money >= treeCost)) {
+        showMessage("Dinheiro insuficiente: uma arvore custa 2.000");
+        return;
+    }
     trees.push_back({tx, 0, tz});
     ++game.treeCount;
     game.money -= treeCost;

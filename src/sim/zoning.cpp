@@ -2,15 +2,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "sim/placing.h"
 #include "world/city.h"
 #include "world/game_state.h"
+#include "world/messages.h"
 
 namespace {
 
 struct ZoneKind {
+    const char* name;  // as the message line names it
     double cost;
     std::vector<Building>& collection;
     int& counter;
@@ -51,6 +54,8 @@ void place(const ZoneKind& kind) {
     float tz = placingCoordinate(game.car.z);
 
     bool refused = spotTaken(tx, tz);
+    if (refused) showMessage("Lugar ocupado: ja ha uma construcao aqui");
+    if (outsideWorld(game.car.x) || outsideWorld(game.car.z)) showMessage("Fora do mundo: so se constroi dentro do quadrado");
     if (outsideWorld(game.car.x)) {
         refuse();
         refused = true;
@@ -63,7 +68,10 @@ void place(const ZoneKind& kind) {
 
     // Only the whole part of the money counts; std::trunc keeps any magnitude.
     double left = std::trunc(game.money) - kind.cost;
-    if (left < 0) return;
+    if (left < 0) {
+        showMessage(std::string("Dinheiro insuficiente: ") + kind.name);
+        return;
+    }
 
     Building b;
     b.nearestResidence = nearestPass(residences, kind.nearestField, tx, tz);
@@ -93,13 +101,13 @@ void place(const ZoneKind& kind) {
 
 void placeResidence() {
     std::printf("\n\n%f    %f", game.car.x, game.car.z);
-    place({3000000, residences, game.residenceCount, &Building::nearestResidence});
+    place({"uma casa custa 3.000.000", 3000000, residences, game.residenceCount, &Building::nearestResidence});
 }
 
 void placeIndustry() {
-    place({5000000, industries, game.industryCount, &Building::nearestIndustry});
+    place({"uma industria custa 5.000.000", 5000000, industries, game.industryCount, &Building::nearestIndustry});
 }
 
 void placeCommerce() {
-    place({4000000, commerces, game.commerceCount, &Building::nearestCommerce});
+    place({"um comercio custa 4.000.000", 4000000, commerces, game.commerceCount, &Building::nearestCommerce});
 }

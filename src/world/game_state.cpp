@@ -1,9 +1,13 @@
 #include "world/game_state.h"
 #include "world/city.h"
+#include "world/messages.h"
+#include "world/screens.h"
 
 GameState game;
 
 void resetGame() {
     game = GameState();
     clearCity();
+    resetScreens();
+    clearMessages();
 }

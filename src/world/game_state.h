@@ -87,6 +87,7 @@ struct GameState {
 
 extern GameState game;
 
-// Puts the game state and the city back to their start-up values
+// Puts the game state, the city, the screens over it and the message line
+// back to their start-up values
 // (used by tests and tools; the game itself never resets).
 void resetGame();

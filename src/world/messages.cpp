@@ -15,8 +15,14 @@ std::deque<Message> messages;
 
 }  // namespace
 
+// A line said again while still shown stays one line, shown anew.
 void showMessage(const std::string& text) {
-    messages.push_back({text, elapsedMs()});
+    const int now = elapsedMs();
+    if (!messages.empty() && messages.back().text == text && now - messages.back().shownAtMs < messageLifeMs) {
+        messages.back().shownAtMs = now;
+        return;
+    }
+    messages.push_back({text, now});
     while (messages.size() > static_cast<std::size_t>(messagesShown)) messages.pop_front();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/file_path.h"
 #include "world/city.h"
 #include "world/game_state.h"
+#include "world/messages.h"
 #include "world/save_numbers.h"
 
 const char* const saveFileName = "Jogo_Salvo.pxo";
@@ -126,6 +127,7 @@ bool replaceFile(const PathTarget& target, Write write) {
 bool saveFailed(const char* path, const std::string& why) {
     std::fprintf(stderr, "Vilarota: could not save the game to %s: %s\n", path, why.c_str());
     std::fflush(stderr);
+    showMessage(std::string("Nao foi possivel salvar o jogo em ") + path + ": " + why);
     return false;
 }
 
@@ -162,7 +164,19 @@ void saveGame() {
     if (saveGameTo(saveFileName)) {
         std::printf("Jogo salvo em %s\n", saveFileName);
         std::fflush(stdout);
+        showMessage(std::string("Jogo salvo em ") + saveFileName);
     }
+}
+
+std::string saveGameBytes() {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* f = open_memstream(&data, &size);
+    if (!f) return "";
+    writeGame(f);
+    std::string bytes = std::fclose(f) == 0 && data ? std::string(data, size) : "";
+    std::free(data);
+    return bytes;
 }
 
 // ---------------------------------------------------------------- reading
@@ -357,11 +371,21 @@ LoadResult loadGameFrom(const char* path) {
     return r;
 }
 
+void reportLoad(const char* path, const LoadResult& r) {
+    if (r.message.empty()) return;
+    std::fprintf(stderr, "%s\n", r.message.c_str());
+    std::fflush(stderr);
+    const std::string file(path);
+    if (r.outcome == LoadOutcome::damaged) {
+        showMessage(file + " esta danificado: carregado o que foi possivel ler; o primeiro salvamento guarda uma copia em " +
+                    file + ".bak");
+    } else if (r.outcome == LoadOutcome::newGame) {
+        showMessage(file + " nao pode ser lido: comecando um jogo novo, e s nao salva sobre ele");
+    }
+}
+
 LoadOutcome loadGame() {
     LoadResult r = loadGameFrom(saveFileName);
-    if (!r.message.empty()) {
-        std::fprintf(stderr, "%s\n", r.message.c_str());
-        std::fflush(stderr);
-    }
+    reportLoad(saveFileName, r);
     return r.outcome;
 }

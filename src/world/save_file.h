@@ -27,6 +27,13 @@ void saveGame();
 // Start-up: loads the save, prints its line if any, and places the camera.
 LoadOutcome loadGame();
 
+// The bytes a save of the present state writes, made in memory.
+std::string saveGameBytes();
+
+// Says what loading `path` gave, if anything: its line on the console and a
+// line on the screen.
+void reportLoad(const char* path, const LoadResult& r);
+
 // Same, on a named file and without the console lines of success and of
 // loading (tests, tools and fuzzers). Failures to save still print their line.
 bool saveGameTo(const char* path);

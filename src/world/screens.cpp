@@ -7,3 +7,16 @@ bool gamePaused() {
 }
 
 void resetScreens() { screens = Screens{}; }
+
+const char* menuItemLabel(MenuItem item) {
+    switch (item) {
+        case MenuItem::resume: return "Continuar";
+        case MenuItem::save: return "Salvar";
+        case MenuItem::continueUnsaved: return "Continuar o jogo nao salvo";
+        case MenuItem::help: return "Ajuda";
+        case MenuItem::quit: return "Sair";
+    }
+    return "";
+}
+
+bool menuOffers(MenuItem item) { return item != MenuItem::continueUnsaved || screens.unsavedAvailable; }

@@ -16,6 +16,15 @@ struct Screens {
 
 extern Screens screens;
 
+// The menu's items in their order, and what each is called on screen; the
+// first letter of its name chooses an item too.
+constexpr MenuItem menuOrder[] = {MenuItem::resume, MenuItem::save, MenuItem::continueUnsaved, MenuItem::help,
+                                  MenuItem::quit};
+constexpr int menuSize = sizeof menuOrder / sizeof menuOrder[0];
+const char* menuItemLabel(MenuItem item);
+// Whether the item is in the menu now (the unsaved game only while there is one).
+bool menuOffers(MenuItem item);
+
 // The game stands still while the menu, or the help opened from it, is open.
 bool gamePaused();
 void resetScreens();

@@ -1,0 +1,134 @@
+#include "shell/screen_keys.h"
+
+#include <cctype>
+
+#include "world/screens.h"
+
+namespace {
+
+void nothing() {}
+bool never() { return false; }
+MenuActions actions = {nothing, nothing, nothing, never};
+
+
+char firstLetter(MenuItem item) { return static_cast<char>(std::tolower(menuItemLabel(item)[0])); }
+
+int positionOf(MenuItem item) {
+    for (int i = 0; i < menuSize; ++i) {
+        if (menuOrder[i] == item) return i;
+    }
+    return 0;
+}
+
+// The next offered item after the highlighted one, `step` 1 down or -1 up.
+void moveHighlight(int step) {
+    int i = positionOf(screens.menuItem);
+    do i = (i + step + menuSize) % menuSize;
+    while (!menuOffers(menuOrder[i]));
+    screens.menuItem = menuOrder[i];
+}
+
+void openMenu() {
+    screens.open = Screen::menu;
+    screens.helpFromMenu = false;
+    screens.menuItem = MenuItem::resume;
+    screens.unsavedAvailable = actions.unsavedAvailable();
+}
+
+void closeScreens() {
+    screens.open = Screen::none;
+    screens.helpFromMenu = false;
+}
+
+void choose(MenuItem item) {
+    switch (item) {
+        case MenuItem::resume: closeScreens(); break;
+        case MenuItem::save: actions.save(); break;
+        case MenuItem::continueUnsaved:
+            closeScreens();
+            actions.continueUnsaved();
+            break;
+        case MenuItem::help:
+            screens.open = Screen::help;
+            screens.helpFromMenu = true;
+            break;
+        case MenuItem::quit: actions.quit(); break;
+    }
+}
+
+// A letter highlights the next item it begins; an item alone with its
+// letter is chosen at once ("Continuar" and "Salvar" share theirs with
+// another item, so those wait for Enter).
+void menuLetter(unsigned char key) {
+    int matching = 0;
+    for (MenuItem item : menuOrder) {
+        if (menuOffers(item) && firstLetter(item) == std::tolower(key)) ++matching;
+    }
+    if (matching == 0) return;
+    int i = positionOf(screens.menuItem);
+    do i = (i + 1) % menuSize;
+    while (!menuOffers(menuOrder[i]) || firstLetter(menuOrder[i]) != std::tolower(key));
+    screens.menuItem = menuOrder[i];
+    if (matching == 1) choose(screens.menuItem);
+}
+
+void pausedKey(unsigned char key) {
+    if (screens.open == Screen::help) {  // the help opened from the menu
+        if (key == keyEscape) screens.open = Screen::menu;
+        return;
+    }
+    if (key == keyEscape) {
+        closeScreens();
+    } else if (key == keyEnter || key == '\n') {
+        choose(screens.menuItem);
+    } else {
+        menuLetter(key);
+    }
+}
+
+void pausedSpecial(int key) {
+    if (screens.open == Screen::help) {
+        if (key == keyF1) screens.open = Screen::menu;
+        return;
+    }
+    if (key == 101) moveHighlight(-1);  // up arrow
+    if (key == 103) moveHighlight(1);   // down arrow
+}
+
+// Opens `screen`, or closes it when it is the one open.
+void toggle(Screen screen) {
+    screens.open = screens.open == screen ? Screen::none : screen;
+    screens.helpFromMenu = false;
+}
+
+}  // namespace
+
+void setMenuActions(const MenuActions& newActions) { actions = newActions; }
+
+bool screenKeyDown(unsigned char key) {
+    if (gamePaused()) {
+        pausedKey(key);
+        return true;
+    }
+    if (key == keyTab) {
+        toggle(Screen::map);
+        return true;
+    }
+    if (key != keyEscape) return false;
+    if (screens.open == Screen::none) {
+        openMenu();
+    } else {
+        closeScreens();  // Esc first closes what is open
+    }
+    return true;
+}
+
+bool screenSpecialDown(int key) {
+    if (gamePaused()) {
+        pausedSpecial(key);
+        return true;
+    }
+    if (key == keyF1) toggle(Screen::help);
+    if (key == keyF2) toggle(Screen::graph);
+    return key == keyF1 || key == keyF2;
+}

@@ -1,0 +1,21 @@
+// The keys of the screens over the game: F1 (help), Esc (pause menu), Tab
+// (map) and F2 (graph) open and close them, and while the game stands still
+// every key acts on the menu, never on the city. The keyboard handlers ask
+// here first; what the menu's items do in the game is given by the window.
+#pragma once
+
+// GLUT's codes for the keys the screens use.
+enum ScreenKey { keyF1 = 1, keyF2 = 2, keyTab = 9, keyEnter = 13, keyEscape = 27 };
+
+struct MenuActions {
+    void (*save)();                // Salvar
+    void (*continueUnsaved)();     // Continuar o jogo nao salvo
+    void (*quit)();                // Sair: the game ends as when the window closes
+    bool (*unsavedAvailable)();    // whether a newer autosave can be continued
+};
+// Replays and tests keep the default: nothing is saved, loaded or ended.
+void setMenuActions(const MenuActions& actions);
+
+// True when the key was taken by the screens.
+bool screenKeyDown(unsigned char key);
+bool screenSpecialDown(int key);
