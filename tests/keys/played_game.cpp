@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -229,4 +230,53 @@ bool saveAndRead(PlayedGame& game, SavedHeader& header, std::chrono::millisecond
         readConsole(game, 5);
     }
     return false;
+}
+
+WindowPixels grabWindow(PlayedGame& game) {
+    WindowPixels pixels;
+    int width, height;
+    windowSize(game, width, height);
+    XImage* image = width > 0 ? XGetImage(game.display, game.window, 0, 0, width, height, AllPlanes, ZPixmap) : nullptr;
+    if (!image) return pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgb.reserve(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            pixels.rgb.push_back(static_cast<unsigned char>((p & image->red_mask) >> 16));
+            pixels.rgb.push_back(static_cast<unsigned char>((p & image->green_mask) >> 8));
+            pixels.rgb.push_back(static_cast<unsigned char>(p & image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+double changedShare(const WindowPixels& a, const WindowPixels& b, int top, int bottom) {
+    if (a.width != b.width || a.height != b.height || a.width == 0) return 1;
+    bottom = std::min(bottom, a.height);
+    std::size_t changed = 0, counted = 0;
+    for (int y = std::max(0, top); y < bottom; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
+            ++counted;
+            if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2]) ++changed;
+        }
+    }
+    return counted ? static_cast<double>(changed) / counted : 1;
+}
+
+int waitForExit(PlayedGame& game, int ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < deadline) {
+        readConsole(game, 0);
+        int status;
+        if (waitpid(game.pid, &status, WNOHANG) == game.pid) {
+            game.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        sleepMs(20);
+    }
+    return -1;
 }

@@ -44,6 +44,19 @@ void tapKey(PlayedGame& game, const char* keysym);
 void holdKey(PlayedGame& game, const char* keysym, int ms);
 void pressKey(PlayedGame& game, const char* keysym, bool down);
 
+// The window's pixels as the X server shows them, as RGB rows top first.
+struct WindowPixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+WindowPixels grabWindow(PlayedGame& game);
+// The share of pixels (0 to 1) that differ between two grabs of one size,
+// counted in the rows from `top` to `bottom` (exclusive).
+double changedShare(const WindowPixels& a, const WindowPixels& b, int top, int bottom);
+
+// Waits up to `ms` for the game to end by itself; its exit status, or -1.
+int waitForExit(PlayedGame& game, int ms);
+
 // The size of the game's window as the X server has it now.
 void windowSize(PlayedGame& game, int& width, int& height);
 

@@ -1,0 +1,210 @@
+// The screens over the game played with real keys: help, menu, map and graph
+// cover much of the picture and give the game's own frame back when closed;
+// the message line comes and goes; the menu stops the calendar; F12 saves
+// what the window shows; and a second session never writes over the first
+// one's unsaved game.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <ctime>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "keys/played_game.h"
+
+namespace {
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The rows between the HUD's top lines and the message line: the part of the
+// picture that a still game keeps the same from frame to frame.
+constexpr int middleTop = 70, middleBottom = 500;
+
+// A new city on the first of March, when the ground keeps its colour from
+// day to day (January's ground reddens daily).
+const char* const marchSave =
+    "0\n0\n0\n0\n100000000\n0\n0\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n1\n3\n2012\n";
+
+class Screens : public ::testing::Test {
+protected:
+    PlayedGame game;
+
+    void start(const std::vector<std::string>& arguments = {}) {
+        std::ofstream(game.dir.file("Jogo_Salvo.pxo")) << marchSave;
+        std::string why;
+        ASSERT_TRUE(startGame(game, arguments, false, why)) << why;
+    }
+    // Animations off, so only the HUD's date moves while the car stands in March.
+    void stillPicture() {
+        tapKey(game, "k");
+        sleepMs(300);
+    }
+    WindowPixels settledGrab() {
+        sleepMs(400);
+        return grabWindow(game);
+    }
+    void TearDown() override { stopGame(game); }
+};
+
+struct ScreenCase {
+    const char* name;
+    const char* key;
+};
+
+class EachScreen : public Screens, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(EachScreen, CoversMuchOfThePictureAndGivesItBackWhenClosed) {
+    start();
+    stillPicture();
+    const WindowPixels before = settledGrab();
+    tapKey(game, GetParam().key);
+    const WindowPixels open = settledGrab();
+    EXPECT_GT(changedShare(before, open, middleTop, middleBottom), 0.2);
+    tapKey(game, GetParam().key);
+    const WindowPixels closed = settledGrab();
+    EXPECT_EQ(changedShare(before, closed, middleTop, middleBottom), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EachScreen, ::testing::Values(
+    ScreenCase{"Help", "F1"}, ScreenCase{"Menu", "Escape"}, ScreenCase{"Map", "Tab"}, ScreenCase{"Graph", "F2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Screens, AMessageFollowsTheSaveAndIsGoneSixSecondsLater) {
+    start();
+    stillPicture();
+    sleepMs(5200);  // the start-up save's own message has gone
+    const int height = 600;
+    const WindowPixels before = grabWindow(game);
+    SavedHeader saved;
+    std::chrono::milliseconds took;
+    ASSERT_TRUE(saveAndRead(game, saved, took));
+    const WindowPixels shown = settledGrab();
+    EXPECT_GT(changedShare(before, shown, middleBottom, height), 0.05) << "no message line after s";
+    sleepMs(6000);
+    EXPECT_EQ(changedShare(before, grabWindow(game), middleBottom, height), 0.0) << "the message stayed";
+}
+
+TEST_F(Screens, TheMenuStopsTheCalendarWithoutMakingTheTimeUpLater) {
+    start();
+    SavedHeader first, second;
+    std::chrono::milliseconds took;
+    ASSERT_TRUE(saveAndRead(game, first, took));
+    tapKey(game, "Escape");
+    sleepMs(4000);
+    tapKey(game, "Escape");
+    ASSERT_TRUE(saveAndRead(game, second, took));
+    EXPECT_EQ(second.month, first.month);
+    EXPECT_LE(second.day - first.day, 1) << "the calendar ran on while the menu was open";
+    EXPECT_GE(second.day, first.day);
+}
+
+TEST_F(Screens, TheMenuKeysNeverReachTheCity) {
+    start();
+    tapKey(game, "Escape");
+    for (const char* key : {"q", "w", "e", "Up", "Left", "z"}) tapKey(game, key);
+    tapKey(game, "Escape");
+    SavedHeader saved;
+    std::chrono::milliseconds took;
+    ASSERT_TRUE(saveAndRead(game, saved, took));
+    EXPECT_EQ(saved.residences + saved.commerces + saved.industries, 0);
+    EXPECT_EQ(saved.money, 100000000.0);
+    EXPECT_FLOAT_EQ(saved.x, 0);
+    EXPECT_FLOAT_EQ(saved.heading, 0);
+}
+
+// Sair ends the game as closing the window does, the autosave included.
+TEST_F(Screens, SairEndsTheGameAndKeepsItsUnsavedWork) {
+    start();
+    tapKey(game, "q");
+    tapKey(game, "Escape");
+    tapKey(game, "Up");  // from the first item up to the last: Sair
+    tapKey(game, "Return");
+    EXPECT_EQ(waitForExit(game, 10000), 0) << game.printed;
+    EXPECT_NE(game.printed.find("unsaved changes written to Jogo_Salvo.autosave.pxo"), std::string::npos) << game.printed;
+}
+
+// The PNG's pixels, top row first, or an empty image.
+WindowPixels readPng(const std::string& path) {
+    WindowPixels pixels;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
+    image.format = PNG_FORMAT_RGB;
+    pixels.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.rgb.data(), 0, nullptr)) return WindowPixels{};
+    pixels.width = static_cast<int>(image.width);
+    pixels.height = static_cast<int>(image.height);
+    return pixels;
+}
+
+TEST_F(Screens, F12SavesWhatTheWindowShows) {
+    start();
+    stillPicture();
+    tapKey(game, "Escape");  // the menu stops the clock: every frame is the same
+    const WindowPixels shown = settledGrab();
+    tapKey(game, "F12");
+    ASSERT_TRUE(waitForConsole(game, ".png\n", 5000)) << game.printed;
+    const std::size_t name = game.printed.find("vilarota-");
+    ASSERT_NE(name, std::string::npos);
+    const WindowPixels saved = readPng(game.dir.file(game.printed.substr(name, game.printed.find(".png", name) + 4 - name)));
+    ASSERT_EQ(saved.width, shown.width);
+    ASSERT_EQ(saved.height, shown.height);
+    EXPECT_EQ(changedShare(saved, shown, 0, shown.height), 0.0);
+    std::size_t lit = 0;
+    for (unsigned char c : saved.rgb) lit += c != 0;
+    EXPECT_GT(lit, saved.rgb.size() / 2) << "the screenshot is black";
+}
+
+// Session one ends with an unsaved tree; session two starts from the older
+// save and ends with an unsaved residence. Both cities are kept, and
+// --continue and the menu take the newest.
+TEST_F(Screens, ASecondSessionNeverWritesOverTheFirstOnesUnsavedGame) {
+    start();
+    tapKey(game, "a");
+    stopGame(game);  // SIGTERM
+    ASSERT_NE(game.printed.find("unsaved changes written to Jogo_Salvo.autosave.pxo"), std::string::npos) << game.printed;
+    const std::string first = readFile(game.dir.file("Jogo_Salvo.autosave.pxo"));
+
+    std::string why;
+    PlayedGame second;
+    second.folder = game.dir.path.string();
+    ASSERT_TRUE(startGame(second, {}, false, why)) << why;
+    EXPECT_TRUE(waitForConsole(second, "Jogo_Salvo.autosave.pxo holds changes newer", 5000)) << second.printed;
+    tapKey(second, "q");
+    stopGame(second);
+    EXPECT_NE(second.printed.find("unsaved changes written to Jogo_Salvo.autosave.2.pxo"), std::string::npos) << second.printed;
+    EXPECT_EQ(readFile(game.dir.file("Jogo_Salvo.autosave.pxo")), first);
+
+    PlayedGame third;
+    third.folder = game.dir.path.string();
+    ASSERT_TRUE(startGame(third, {}, false, why)) << why;
+    EXPECT_TRUE(waitForConsole(third, "Jogo_Salvo.autosave.2.pxo holds changes newer", 5000)) << third.printed;
+    // The harness's first s made the save newer than every autosave: make the
+    // second session's newer again, as if its game had just ended.
+    const timespec later[2] = {{std::time(nullptr) + 60, 0}, {std::time(nullptr) + 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, game.dir.file("Jogo_Salvo.autosave.2.pxo").c_str(), later, 0), 0);
+    tapKey(third, "Escape");
+    for (const char* key : {"Down", "Down", "Return"}) tapKey(third, key);  // Continuar o jogo nao salvo
+    SavedHeader saved;
+    std::chrono::milliseconds took;
+    ASSERT_TRUE(saveAndRead(third, saved, took));
+    EXPECT_EQ(saved.residences, 1);
+    EXPECT_EQ(saved.trees, 0);
+    stopGame(third);
+    EXPECT_EQ(readFile(game.dir.file("Jogo_Salvo.autosave.pxo")), first) << "the first session's city is gone";
+}
+
+}  // namespace
