@@ -1,0 +1,279 @@
+// The screens over the game: which keys open and close them, the menu's
+// choices and that its keys never reach the city, the paused loop, the
+// message line's life, and a recorded session with the menu replaying exactly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "shell/demo.h"
+#include "shell/game_loop.h"
+#include "shell/keyboard.h"
+#include "shell/screen_keys.h"
+#include "support/temp_dir.h"
+#include "world/city.h"
+#include "world/game_state.h"
+#include "world/messages.h"
+#include "world/screens.h"
+
+namespace {
+
+int fakeNow = 0;
+int fakeElapsed() { return fakeNow; }
+std::time_t fixedTime() { return 1700000000; }
+
+std::vector<std::string> actionsTaken;
+bool unsavedWaits = false;
+void saveAction() { actionsTaken.push_back("save"); }
+void continueAction() { actionsTaken.push_back("continue"); }
+void quitAction() { actionsTaken.push_back("quit"); }
+bool unsavedAction() { return unsavedWaits; }
+
+class ScreenKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGame();
+        fakeNow = 1000;
+        setElapsedSource(fakeElapsed);
+        setCalendarSource(fixedTime);
+        setAudioBackend(recordingAudioBackend());
+        actionsTaken.clear();
+        unsavedWaits = false;
+        setMenuActions({saveAction, continueAction, quitAction, unsavedAction});
+    }
+    void TearDown() override {
+        setMenuActions({[] {}, [] {}, [] {}, [] { return false; }});
+        setElapsedSource(nullptr);
+        setCalendarSource(nullptr);
+        setAudioBackend(nullptr);
+        resetGame();
+    }
+};
+
+// A key as the game gets it: letters and Esc, Tab, Enter as characters, the
+// function and arrow keys as GLUT's special codes (prefixed with #).
+void press(const std::string& key) {
+    if (key[0] == '#' && key.size() > 1) {
+        specialDown(std::stoi(key.substr(1)), 0, 0);
+    } else if (key == "Esc") {
+        keyDown(keyEscape, 0, 0);
+    } else if (key == "Tab") {
+        keyDown(keyTab, 0, 0);
+    } else if (key == "Enter") {
+        keyDown(keyEnter, 0, 0);
+    } else {
+        keyDown(static_cast<unsigned char>(key[0]), 0, 0);
+    }
+}
+
+struct KeysCase {
+    const char* name;
+    std::vector<std::string> keys;
+    Screen open;
+    MenuItem highlighted;
+    bool unsaved;             // a newer autosave waits
+    std::vector<std::string> actions;
+};
+
+class ScreenKeySequences : public ScreenKeys, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(ScreenKeySequences, LeaveTheScreensAsAPlayerExpects) {
+    const KeysCase& c = GetParam();
+    unsavedWaits = c.unsaved;
+    for (const std::string& key : c.keys) press(key);
+    EXPECT_EQ(screens.open, c.open);
+    if (c.open == Screen::menu) {
+        EXPECT_EQ(screens.menuItem, c.highlighted);
+    }
+    EXPECT_EQ(actionsTaken, c.actions);
+}
+
+const MenuItem first = MenuItem::resume;
+INSTANTIATE_TEST_SUITE_P(Keys, ScreenKeySequences, ::testing::Values(
+    KeysCase{"F1OpensAndClosesHelp", {"#1"}, Screen::help, first, false, {}},
+    KeysCase{"F1Twice", {"#1", "#1"}, Screen::none, first, false, {}},
+    KeysCase{"EscClosesHelp", {"#1", "Esc"}, Screen::none, first, false, {}},
+    KeysCase{"TabOpensTheMap", {"Tab"}, Screen::map, first, false, {}},
+    KeysCase{"TabTwice", {"Tab", "Tab"}, Screen::none, first, false, {}},
+    KeysCase{"F2OpensTheGraph", {"#2"}, Screen::graph, first, false, {}},
+    KeysCase{"OneScreenAtATime", {"Tab", "#2"}, Screen::graph, first, false, {}},
+    KeysCase{"EscOpensTheMenu", {"Esc"}, Screen::menu, first, false, {}},
+    KeysCase{"EscTwiceResumes", {"Esc", "Esc"}, Screen::none, first, false, {}},
+    KeysCase{"EscFirstClosesTheMap", {"Tab", "Esc"}, Screen::none, first, false, {}},
+    KeysCase{"DownSkipsTheMissingUnsavedGame", {"Esc", "#103", "#103"}, Screen::menu, MenuItem::help, false, {}},
+    KeysCase{"DownReachesTheUnsavedGame", {"Esc", "#103", "#103"}, Screen::menu, MenuItem::continueUnsaved, true, {}},
+    KeysCase{"UpWrapsToSair", {"Esc", "#101"}, Screen::menu, MenuItem::quit, false, {}},
+    KeysCase{"EnterOnSalvarSavesAndStays", {"Esc", "#103", "Enter"}, Screen::menu, MenuItem::save, false, {"save"}},
+    KeysCase{"EnterOnSairQuits", {"Esc", "#101", "Enter"}, Screen::menu, MenuItem::quit, false, {"quit"}},
+    KeysCase{"EnterOnContinuarResumes", {"Esc", "Enter"}, Screen::none, first, false, {}},
+    KeysCase{"AOpensHelpFromTheMenu", {"Esc", "a"}, Screen::help, first, false, {}},
+    KeysCase{"EscFromThatHelpGoesBack", {"Esc", "a", "Esc"}, Screen::menu, MenuItem::help, false, {}},
+    KeysCase{"SSharedOnlyHighlights", {"Esc", "s"}, Screen::menu, MenuItem::save, false, {}},
+    KeysCase{"SAgainMovesToSair", {"Esc", "s", "s"}, Screen::menu, MenuItem::quit, false, {}},
+    KeysCase{"CAloneResumes", {"Esc", "#103", "c"}, Screen::none, first, false, {}},
+    KeysCase{"CSharedHighlights", {"Esc", "c"}, Screen::menu, MenuItem::continueUnsaved, true, {}},
+    KeysCase{"ContinuingTheUnsavedGame", {"Esc", "c", "Enter"}, Screen::none, first, true, {"continue"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenKeys, TheMenuKeysNeverReachTheCity) {
+    press("Esc");
+    for (const char* key : {"q", "w", "e", "r", "y", "a", "z", "x", "o", "p", " ", "1", "2", "3"}) press(key);
+    for (int arrow : {100, 101, 102, 103}) specialDown(arrow, 0, 0);
+    const GameState untouched = [] {
+        GameState g;
+        return g;
+    }();
+    EXPECT_EQ(game.residenceCount + game.commerceCount + game.industryCount + game.treeCount, 0);
+    EXPECT_EQ(game.money, untouched.money);
+    EXPECT_EQ(game.viewMode, 1);
+    EXPECT_EQ(game.night, 0);
+    EXPECT_EQ(game.upHeld + game.downHeld + game.leftHeld + game.rightHeld + game.brakeHeld, 0);
+    EXPECT_EQ(game.roadKeyHeld + game.eraseKeyHeld, 0);
+    EXPECT_EQ(game.car.x, 0);
+}
+
+// A key held when the menu opens is let go while it is open: the car must
+// not drive on by itself afterwards.
+TEST_F(ScreenKeys, ReleasesStillReachTheGameWhileTheMenuIsOpen) {
+    specialDown(101, 0, 0);
+    press("Esc");
+    specialUp(101, 0, 0);
+    press("Esc");
+    EXPECT_EQ(game.upHeld, 0);
+}
+
+TEST_F(ScreenKeys, MapHelpAndGraphLeaveTheCarDrivable) {
+    for (const char* open : {"Tab", "#1", "#2"}) {
+        resetGame();
+        press(open);
+        press("q");
+        specialDown(101, 0, 0);
+        EXPECT_EQ(game.residenceCount, 1) << open;
+        EXPECT_EQ(game.upHeld, 1) << open;
+    }
+}
+
+// ---------------------------------------------------------------- the loop
+
+int framesDrawn = 0;
+std::vector<int> armedDelays;
+void countFrame() { ++framesDrawn; }
+void recordArm(int delay) { armedDelays.push_back(delay); }
+
+TEST_F(ScreenKeys, APauseStopsTheTicksAndIsNeverMadeUp) {
+    setLoopHooks({countFrame, recordArm});
+    game.viewMode = 3;
+    fakeNow = 5000;
+    gameTimer(0);
+    fakeNow = 6000;
+    gameTimer(0);
+    const int tickInDay = game.tickInDay, day = game.day;
+    press("Esc");
+    framesDrawn = 0;
+    for (fakeNow = 6000; fakeNow <= 10000; fakeNow += 16) gameTimer(0);
+    EXPECT_EQ(game.tickInDay, tickInDay);
+    EXPECT_EQ(game.day, day);
+    EXPECT_GT(framesDrawn, 200) << "the paused game still draws its menu";
+    press("Esc");
+    fakeNow += 3;
+    gameTimer(0);
+    EXPECT_LE(game.tickInDay - tickInDay, 20) << "the four paused seconds were made up";
+    EXPECT_GE(game.tickInDay - tickInDay, 1);
+    setLoopHooks({[] {}, [](int) {}});
+}
+
+// ---------------------------------------------------------------- messages
+
+TEST_F(ScreenKeys, AMessageLivesFiveSecondsAndAtMostThreeShow) {
+    showMessage("um");
+    fakeNow += 4999;
+    EXPECT_EQ(visibleMessages(), std::vector<std::string>{"um"});
+    fakeNow += 1;
+    EXPECT_TRUE(visibleMessages().empty());
+    for (const char* line : {"a", "b", "c", "d"}) showMessage(line);
+    EXPECT_EQ(visibleMessages(), (std::vector<std::string>{"b", "c", "d"}));
+    showMessage("d");  // said again: one line, shown anew
+    fakeNow += 3000;
+    showMessage("d");
+    fakeNow += 3000;
+    EXPECT_EQ(visibleMessages(), std::vector<std::string>{"d"});
+}
+
+struct RefusalCase {
+    const char* name;
+    void (*setUp)();
+    char key;
+    const char* said;
+};
+
+class Refusals : public ScreenKeys, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusals, SayWhyOnTheMessageLine) {
+    GetParam().setUp();
+    keyDown(static_cast<unsigned char>(GetParam().key), 0, 0);
+    const std::vector<std::string> lines = visibleMessages();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(GetParam().said, 0), 0u) << lines.back();
+}
+
+void taken() { keyDown('q', 0, 0); }
+void outside() { game.car.x = 250; }
+void poor() { game.money = 1000; }
+void treeThere() { keyDown('a', 0, 0); }
+
+INSTANTIATE_TEST_SUITE_P(Placing, Refusals, ::testing::Values(
+    RefusalCase{"SpotTaken", taken, 'w', "Lugar ocupado"},
+    RefusalCase{"OutsideTheWorld", outside, 'e', "Fora do mundo"},
+    RefusalCase{"NoMoneyForAHouse", poor, 'q', "Dinheiro insuficiente: uma casa"},
+    RefusalCase{"NoMoneyForATree", poor, 'a', "Dinheiro insuficiente: uma arvore"},
+    RefusalCase{"TreeOutside", outside, 'a', "Fora do mundo"},
+    RefusalCase{"TreeThere", treeThere, 'a', "Lugar ocupado"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- demos
+
+// A session that pauses, moves through the menu (its s and Salvar
+// included) and opens every screen replays to the same state.
+TEST_F(ScreenKeys, ASessionWithTheMenuReplaysExactly) {
+    TempDir dir;
+    const std::string demo = dir.file("menu.demo");
+    resetTicksRun();
+    ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str()));
+    auto ticks = [](int n) {
+        for (int i = 0; i < n; ++i) runTick();
+    };
+    inputSpecialDown(101);
+    ticks(500);
+    inputSpecialUp(101);
+    inputKeyDown(keyEscape);  // paused: no ticks between these inputs
+    inputKeyDown('s');        // highlights Salvar
+    inputSpecialDown(103);    // down to Ajuda
+    inputKeyDown(keyEnter);   // the help from the menu
+    inputKeyDown(keyEscape);  // back to the menu
+    inputKeyDown('q');        // the menu's: no residence
+    inputKeyDown('c');        // Continuar, alone with its letter
+    inputKeyDown(keyTab);
+    ticks(3000);
+    inputSpecialDown(keyF2);
+    inputSpecialDown(103);
+    ticks(600);
+    inputSpecialUp(103);
+    inputKeyDown('w');
+    ticks(1000);
+    finishRecording();
+    const std::string finalState = std::to_string(game.car.z) + "/" + std::to_string(game.residenceCount) + "/" +
+                                   std::to_string(game.commerceCount) + "/" + std::to_string(game.money);
+    resetGame();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(verifyDemo(demo.c_str(), nullptr), 0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::to_string(game.car.z) + "/" + std::to_string(game.residenceCount) + "/" +
+                  std::to_string(game.commerceCount) + "/" + std::to_string(game.money),
+              finalState);
+    EXPECT_EQ(game.residenceCount, 0);
+    EXPECT_EQ(game.commerceCount, 1);
+}
+
+}  // namespace
