@@ -15,7 +15,6 @@
 namespace {
 
 std::int64_t ticksDone = 0;
-constexpr int pausedFrameMs = 16;  // about 60 frames a second while paused
 
 void noDraw() {}
 void noArm(int) {}

@@ -19,5 +19,8 @@ struct LoopHooks {
 };
 void setLoopHooks(const LoopHooks& hooks);
 
+// While the game is paused a frame is drawn every so often and no tick runs.
+constexpr int pausedFrameMs = 16;
+
 void gameTimer(int value);
 void reshapeState(int width, int height);  // the window-size half of reshape

@@ -166,12 +166,20 @@ void endReplay(bool quietWhenMatching) {
 }
 
 // Real time: the replay runs one tick per elapsed millisecond, as the game did.
+// A recorded pause drew a frame every pausedFrameMs without ticks: its
+// frames are shown at that pace again, and the ticks' clock stands still
+// meanwhile, so the pause lasts as long and is not made up afterwards.
 void playTimer(int) {
     static int startMs = glutElapsed();
     switch (replayStep(glutElapsed() - startMs)) {
         case ReplayStep::frame:
             drawFrame();
-            glutTimerFunc(0, playTimer, 0);
+            if (gamePaused()) {
+                startMs = glutElapsed() - static_cast<int>(ticksRun());
+                glutTimerFunc(pausedFrameMs, playTimer, 0);
+            } else {
+                glutTimerFunc(0, playTimer, 0);
+            }
             break;
         case ReplayStep::caughtUp: glutTimerFunc(1, playTimer, 0); break;
         default: endReplay(false);

@@ -90,4 +90,44 @@ TEST(Demo, ARecordedSessionVerifiesHeadlessAndMatchesTheAutosave) {
     EXPECT_NE(half.output.find("Vilarota: demo "), std::string::npos) << half.output;
 }
 
+// The screens and the menu are inputs like any other: a session that opens
+// each of them and pauses for two seconds verifies headless, and plays back
+// in the window with its pause as long as it was.
+TEST(Demo, ASessionThroughTheScreensAndAPauseReplaysExactly) {
+    PlayedGame game;
+    std::string why;
+    const std::string demo = game.dir.file("screens.demo");
+    ASSERT_TRUE(startGame(game, {"--record", demo}, false, why)) << why;
+    holdKey(game, "Up", 500);
+    tapKey(game, "Escape");
+    tapKey(game, "Down");
+    tapKey(game, "q");  // the menu's: no residence
+    waitMs(2000);
+    tapKey(game, "Escape");
+    for (const char* key : {"Tab", "w", "Tab", "F1", "Down", "F1", "F2", "F2"}) tapKey(game, key);
+    holdKey(game, "Down", 300);
+    stopGame(game);
+    const std::string autosave = readFile(game.dir.file("Jogo_Salvo.autosave.pxo"));
+    ASSERT_FALSE(autosave.empty());
+
+    const std::string dir = game.dir.path.string();
+    Outcome verified = runHeadless(dir, "--verify screens.demo --save-out replayed.pxo");
+    EXPECT_EQ(verified.status, 0) << verified.output;
+    EXPECT_EQ(readFile(game.dir.file("replayed.pxo")), autosave);
+    EXPECT_NE(autosave.find("\n0\n1\n0\n"), std::string::npos) << "one commerce and no residence";
+
+    const auto start = std::chrono::steady_clock::now();
+    FILE* pipe = popen(("cd '" + dir + "' && '" VILAROTA_BINARY_DIR "/vilarota' --play screens.demo 2>&1; echo \"status=$?\"").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_NE(output.find("status=0"), std::string::npos) << output;
+    const std::string recorded = readFile(demo);
+    const long ticks = std::stol(recorded.substr(recorded.rfind("\nend ") + 5));
+    EXPECT_GE(took.count(), ticks + 1500) << "the recorded pause of two seconds went by faster on replay";
+}
+
 }  // namespace
