@@ -23,6 +23,12 @@ void drawBatch(const MapBatch& batch, GLenum mode) {
     glDrawArrays(mode, 0, batch.vertexCount());
 }
 
+// Square dots: points without smoothing cover exactly `size` by `size` pixels.
+void drawDots(const MapDots& dots) {
+    glPointSize(dots.size);
+    drawBatch(dots.batch, GL_POINTS);
+}
+
 // Limits drawing to the world square (GL counts rows from the bottom).
 void clipToWorld(const MapFrame& f) {
     glScissor(static_cast<GLint>(f.left), static_cast<GLint>(static_cast<float>(overlayHeight()) - f.top - f.size),
@@ -105,14 +111,20 @@ void drawWorldMap() {
     const MapFrame frame = mapFrameFor(overlayWidth(), overlayHeight());
     buildMapArrays(frame, game, arrays);
 
-    // Twice over: the game behind stays only faintly visible.
-    for (int i = 0; i < 2; ++i) drawPanel(0, 0, static_cast<float>(overlayWidth()), static_cast<float>(overlayHeight()));
+    drawPanel(0, 0, static_cast<float>(overlayWidth()), static_cast<float>(overlayHeight()));
     // Client array state is not part of what endOverlay gives back.
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     clipToWorld(frame);
-    drawBatch(arrays.quads, GL_QUADS);
+    // What lies on the square is opaque: no blending to pay for.
+    glDisable(GL_BLEND);
+    drawBatch(arrays.ground, GL_QUADS);
+    drawDots(arrays.roads);
+    drawDots(arrays.trees);
+    drawDots(arrays.buildings);
+    drawBatch(arrays.hollows, GL_QUADS);
+    glEnable(GL_BLEND);
     glLineWidth(2);
     drawBatch(arrays.lines, GL_LINES);
     glLineWidth(1);

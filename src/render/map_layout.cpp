@@ -18,42 +18,43 @@ constexpr float kViewReach = 150;
 
 int marginFor(int smallerSide) { return std::min(30, smallerSide / 8); }
 
-// A square of `side` pixels about `centre`, on whole pixels.
-void centredSquare(MapBatch& batch, MapPoint centre, float side, MapColor c) {
-    float x0 = std::round(centre.x - side / 2), y0 = std::round(centre.y - side / 2);
-    batch.rect(x0, y0, x0 + side, y0 + side, c);
+// The corner of a `side`-pixel square about `centre`, on whole pixels.
+float squareStart(float centre, float side) { return std::round(centre - side / 2); }
+
+// A dot of `side` pixels about `p`, on whole pixels.
+void dot(MapDots& dots, MapPoint p, MapColor c) {
+    const float half = dots.size / 2;
+    dots.batch.vertex({squareStart(p.x, dots.size) + half, squareStart(p.y, dots.size) + half}, c);
 }
 
-// The same square's one-pixel outline as four thin quads, so the edge falls
-// on the same pixels whatever the driver's line rules.
+// A square's one-pixel outline as four thin quads, so the edge falls on the
+// same pixels whatever the driver's line rules.
 void hollowSquare(MapBatch& batch, MapPoint centre, float side, MapColor c) {
-    float x0 = std::round(centre.x - side / 2), y0 = std::round(centre.y - side / 2);
-    float x1 = x0 + side, y1 = y0 + side;
+    const float x0 = squareStart(centre.x, side), y0 = squareStart(centre.y, side);
+    const float x1 = x0 + side, y1 = y0 + side;
     batch.rect(x0, y0, x1, y0 + 1, c);
     batch.rect(x0, y1 - 1, x1, y1, c);
     batch.rect(x0, y0 + 1, x0 + 1, y1 - 1, c);
     batch.rect(x1 - 1, y0 + 1, x1, y1 - 1, c);
 }
 
-void addRoads(const MapFrame& frame, MapBatch& quads) {
-    for (const RoadTile& tile : roads) {
-        for (const auto& corner : tile.corners) quads.vertex(toMap(frame, corner[0], corner[1]), mapcolor::road);
-    }
+// A tile is a 2 by 2 square turned by its heading; at the map's scale a
+// square dot about its centre shows the same few pixels.
+void addRoads(const MapFrame& frame, MapDots& dots) {
+    for (const RoadTile& tile : roads) dot(dots, toMap(frame, tile.x, tile.z), mapcolor::road);
 }
 
-void addTrees(const MapFrame& frame, MapBatch& quads) {
-    const float side = treeDotSize(frame);
-    for (const Tree& t : trees) centredSquare(quads, toMap(frame, t.x, t.z), side, mapcolor::tree);
+void addTrees(const MapFrame& frame, MapDots& dots) {
+    for (const Tree& t : trees) dot(dots, toMap(frame, t.x, t.z), mapcolor::tree);
 }
 
-void addBuildings(const MapFrame& frame, const std::vector<Building>& kind, MapColor color, MapBatch& quads) {
-    const float side = buildingSquareSize(frame);
+void addBuildings(const MapFrame& frame, const std::vector<Building>& kind, MapColor color, MapArrays& out) {
     const MapColor pale = underConstruction(color);
     for (const Building& b : kind) {
         if (b.built == 0) {
-            hollowSquare(quads, toMap(frame, b.x, b.z), side, pale);
+            hollowSquare(out.hollows, toMap(frame, b.x, b.z), out.buildings.size, pale);
         } else {
-            centredSquare(quads, toMap(frame, b.x, b.z), side, color);
+            dot(out.buildings, toMap(frame, b.x, b.z), color);
         }
     }
 }
@@ -160,27 +161,40 @@ void MapBatch::rect(float x0, float y0, float x1, float y1, MapColor c) {
     vertex({x0, y1}, c);
 }
 
+float roadDotSize(const MapFrame& frame) { return std::max(2.0f, std::round(2 * frame.scale())); }
+
 // A building is 2 units wide; never less than 4 pixels, so a hollow one
 // still shows its inside.
 float buildingSquareSize(const MapFrame& frame) { return std::max(4.0f, std::round(2 * frame.scale())); }
 
 float treeDotSize(const MapFrame& frame) { return std::max(2.0f, std::round(frame.scale())); }
 
+namespace {
+
+void startDots(MapDots& dots, float size, std::size_t count) {
+    dots.batch.clear();
+    dots.size = size;
+    dots.batch.xy.reserve(2 * count);
+    dots.batch.rgba.reserve(4 * count);
+}
+
+}  // namespace
+
 void buildMapArrays(const MapFrame& frame, const GameState& state, MapArrays& out) {
-    out.quads.clear();
+    out.ground.clear();
+    out.hollows.clear();
     out.lines.clear();
     out.triangles.clear();
-    const std::size_t quadVertices =
-        4 * (1 + roads.size() + trees.size() + 4 * (residences.size() + commerces.size() + industries.size()));
-    out.quads.xy.reserve(2 * quadVertices);
-    out.quads.rgba.reserve(4 * quadVertices);
+    startDots(out.roads, roadDotSize(frame), roads.size());
+    startDots(out.trees, treeDotSize(frame), trees.size());
+    startDots(out.buildings, buildingSquareSize(frame), residences.size() + commerces.size() + industries.size());
 
-    out.quads.rect(frame.left, frame.top, frame.left + frame.size, frame.top + frame.size, mapcolor::ground);
-    addRoads(frame, out.quads);
-    addTrees(frame, out.quads);
-    addBuildings(frame, residences, mapcolor::residence, out.quads);
-    addBuildings(frame, commerces, mapcolor::commerce, out.quads);
-    addBuildings(frame, industries, mapcolor::industry, out.quads);
+    out.ground.rect(frame.left, frame.top, frame.left + frame.size, frame.top + frame.size, mapcolor::ground);
+    addRoads(frame, out.roads);
+    addTrees(frame, out.trees);
+    addBuildings(frame, residences, mapcolor::residence, out);
+    addBuildings(frame, commerces, mapcolor::commerce, out);
+    addBuildings(frame, industries, mapcolor::industry, out);
     addViewOutline(frame, state, out.lines);
     addCar(frame, state, out.triangles);
 }

@@ -61,16 +61,29 @@ struct MapBatch {
     void rect(float x0, float y0, float x1, float y1, MapColor c);
 };
 
-// Everything the map draws from the game, in drawing order within each batch:
-// quads (ground, roads, trees, buildings), then the view's outline as lines,
-// then the car as triangles (a dark rim under a white dart).
+// Square dots of one size, drawn as GL points: one vertex for each record.
+// Each dot's centre is placed so its `size` pixels fall on whole pixels.
+struct MapDots {
+    MapBatch batch;
+    float size = 1;
+};
+
+// Everything the map draws from the game, in drawing order: the world square
+// (a quad), the roads, trees and completed buildings as dots, the buildings
+// under construction as hollow squares (four thin quads each), the view's
+// outline as lines, then the car as triangles (a dark rim under a white dart).
 struct MapArrays {
-    MapBatch quads;
+    MapBatch ground;
+    MapDots roads;
+    MapDots trees;
+    MapDots buildings;
+    MapBatch hollows;
     MapBatch lines;
     MapBatch triangles;
 };
 
-// Side in pixels of a building's square and a tree's dot at this frame.
+// Side in pixels of a road tile's, a building's and a tree's dot at this frame.
+float roadDotSize(const MapFrame& frame);
 float buildingSquareSize(const MapFrame& frame);
 float treeDotSize(const MapFrame& frame);
 
