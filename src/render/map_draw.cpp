@@ -1,5 +1,136 @@
 #include "render/map_draw.h"
 
-#include "render/overlay_draw.h"
+#include <GL/freeglut.h>
 
-void drawWorldMap() { drawPanel(0, 0, static_cast<float>(overlayWidth()), static_cast<float>(overlayHeight())); }
+#include <algorithm>
+#include <string>
+
+#include "render/map_layout.h"
+#include "render/overlay_draw.h"
+#include "world/game_state.h"
+
+namespace {
+
+// Kept from frame to frame so a large city does not allocate every frame.
+MapArrays arrays;
+MapBatch legendQuads;
+MapBatch legendTriangles;
+
+void drawBatch(const MapBatch& batch, GLenum mode) {
+    if (batch.vertexCount() == 0) return;
+    glVertexPointer(2, GL_FLOAT, 0, batch.xy.data());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, batch.rgba.data());
+    glDrawArrays(mode, 0, batch.vertexCount());
+}
+
+// Square dots: points without smoothing cover exactly `size` by `size` pixels.
+void drawDots(const MapDots& dots) {
+    glPointSize(dots.size);
+    drawBatch(dots.batch, GL_POINTS);
+}
+
+// Limits drawing to the world square (GL counts rows from the bottom).
+void clipToWorld(const MapFrame& f) {
+    glScissor(static_cast<GLint>(f.left), static_cast<GLint>(static_cast<float>(overlayHeight()) - f.top - f.size),
+              static_cast<GLsizei>(f.size), static_cast<GLsizei>(f.size));
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void drawTitle(const MapFrame& f) {
+    void* font = GLUT_BITMAP_HELVETICA_18;
+    const std::string title = "Mapa - Tab fecha";
+    const float x = f.left + (f.size - static_cast<float>(overlayTextWidth(title, font))) / 2;
+    const float y = f.top >= 22 ? f.top - 8 : f.top + 18;  // above the square when there is room
+    drawOverlayText(x, y, title, font);
+}
+
+struct LegendLine {
+    const char* label;
+    MapColor color;
+};
+
+const LegendLine kLegend[] = {{"Casas", mapcolor::residence}, {"Comercios", mapcolor::commerce},
+                              {"Industrias", mapcolor::industry}, {"em construcao", mapcolor::residence},
+                              {"Estradas", mapcolor::road},       {"Arvores", mapcolor::tree},
+                              {"Carro", mapcolor::car}};
+
+// The swatch of one legend line at (x, y), its top-left corner, 10 pixels high.
+void legendSwatch(int line, float x, float y) {
+    const MapColor c = kLegend[line].color;
+    switch (line) {
+        case 3: {  // the three kinds' hollow squares side by side
+            const MapColor kinds[3] = {mapcolor::residence, mapcolor::commerce, mapcolor::industry};
+            for (int k = 0; k < 3; ++k) {
+                const float x0 = x + static_cast<float>(k) * 9;
+                const MapColor pale = underConstruction(kinds[k]);
+                legendQuads.rect(x0, y + 2, x0 + 7, y + 3, pale);
+                legendQuads.rect(x0, y + 8, x0 + 7, y + 9, pale);
+                legendQuads.rect(x0, y + 3, x0 + 1, y + 8, pale);
+                legendQuads.rect(x0 + 6, y + 3, x0 + 7, y + 8, pale);
+            }
+            break;
+        }
+        case 5: legendQuads.rect(x + 8, y + 3, x + 12, y + 7, c); break;
+        case 6:
+            legendTriangles.vertex({x + 10, y}, c);
+            legendTriangles.vertex({x + 15, y + 10}, c);
+            legendTriangles.vertex({x + 5, y + 10}, c);
+            break;
+        default: legendQuads.rect(x + 4, y + 1, x + 16, y + 9, c); break;
+    }
+}
+
+// Beside the square on the left when the window is wide enough, else over
+// its top-left corner.
+void drawLegend(const MapFrame& f) {
+    void* font = GLUT_BITMAP_HELVETICA_12;
+    const int lines = static_cast<int>(sizeof kLegend / sizeof kLegend[0]);
+    int textWidth = 0;
+    for (const LegendLine& l : kLegend) textWidth = std::max(textWidth, overlayTextWidth(l.label, font));
+    const float pad = 5, swatch = 28;
+    const float width = swatch + static_cast<float>(textWidth) + 2 * pad;
+    const float height = static_cast<float>(lines * overlaySmallLine) + 2 * pad;
+    const float x = f.left >= width + 8 ? (f.left - width) / 2 : f.left + 4;
+    const float y = f.top + 4;
+    drawPanel(x, y, width, height);
+
+    legendQuads.clear();
+    legendTriangles.clear();
+    for (int i = 0; i < lines; ++i) legendSwatch(i, x + pad, y + pad + static_cast<float>(i * overlaySmallLine) + 2);
+    drawBatch(legendQuads, GL_QUADS);
+    drawBatch(legendTriangles, GL_TRIANGLES);
+    for (int i = 0; i < lines; ++i) {
+        drawOverlayText(x + pad + swatch, y + pad + static_cast<float>((i + 1) * overlaySmallLine) - 2, kLegend[i].label,
+                        font, 0.9f, 0.9f, 0.9f);
+    }
+}
+
+}  // namespace
+
+void drawWorldMap() {
+    const MapFrame frame = mapFrameFor(overlayWidth(), overlayHeight());
+    buildMapArrays(frame, game, arrays);
+
+    drawPanel(0, 0, static_cast<float>(overlayWidth()), static_cast<float>(overlayHeight()));
+    // Client array state is not part of what endOverlay gives back.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    clipToWorld(frame);
+    // What lies on the square is opaque: no blending to pay for.
+    glDisable(GL_BLEND);
+    drawBatch(arrays.ground, GL_QUADS);
+    drawDots(arrays.roads);
+    drawDots(arrays.trees);
+    drawDots(arrays.buildings);
+    drawBatch(arrays.hollows, GL_QUADS);
+    glEnable(GL_BLEND);
+    glLineWidth(2);
+    drawBatch(arrays.lines, GL_LINES);
+    glLineWidth(1);
+    glDisable(GL_SCISSOR_TEST);
+    drawBatch(arrays.triangles, GL_TRIANGLES);
+    drawLegend(frame);
+    glPopClientAttrib();
+    drawTitle(frame);
+}

@@ -3,7 +3,11 @@
 // every kind and height, 5,000 road tiles, 1,000 trees, animations on) in each
 // of the four views, and a ten-times city (5,000 buildings, 50,000 road tiles,
 // 10,000 trees) in the main view; each speed-up can be switched off in the
-// same run, so the figures before and after come from the same minute.
+// same run, so the figures before and after come from the same minute. The
+// screens over the game are timed open in the main view: the map on the empty
+// world, the large city and the ten-times city, and the help page, pause menu
+// and graph on the large city; the map's extra cost is given as a share of
+// the ten-times city's plain frame.
 // For each case it prints the fastest and the median frame in wall time and
 // the median in CPU time (all of the process's threads, the driver's
 // rasteriser threads included). The machine may be shared: the CPU time and
@@ -26,6 +30,7 @@
 #include "render/glut_shapes.h"
 #include "render/textures.h"
 #include "screenshots/sample_city.h"
+#include "world/screens.h"
 
 namespace {
 
@@ -70,6 +75,42 @@ Timing timeClearAndSwap() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glutSwapBuffers();
     });
+}
+
+// The game's frames with `screen` open over them.
+Timing timeScreenFrames(Screen screen) {
+    screens.open = screen;
+    Timing t = timeGameFrames();
+    screens.open = Screen::none;
+    return t;
+}
+
+// The plain frame and the frame with `screen` open, taken in turns, so both
+// see the same load on a shared machine.
+struct Pair {
+    Timing closed, open;
+};
+
+Pair timeClosedAndOpen(Screen screen) {
+    std::vector<double> wall[2], cpu[2];
+    for (int i = -1; i < frameCount; ++i) {  // the first round warms up
+        for (int side = 0; side < 2; ++side) {
+            screens.open = side == 0 ? Screen::none : screen;
+            auto start = std::chrono::steady_clock::now();
+            double cpuStart = cpuNowMs();
+            drawFrame();
+            glFinish();
+            if (i < 0) continue;
+            cpu[side].push_back(cpuNowMs() - cpuStart);
+            wall[side].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    screens.open = Screen::none;
+    auto timing = [&](int side) {
+        return Timing{*std::min_element(wall[side].begin(), wall[side].end()), median(wall[side]), median(cpu[side])};
+    };
+    return {timing(0), timing(1)};
 }
 
 void report(const char* name, Timing t) {
@@ -120,9 +161,24 @@ int main(int argc, char** argv) {
         report(name, large[view]);
     }
     game.viewMode = 1;
+    clearCity();
+    syncCounters();
+    Timing emptyMap = timeScreenFrames(Screen::map);
+    report("empty world, map open", emptyMap);
+    fillCity(500, 5000, 1000, 190);
+    Timing largeMap = timeScreenFrames(Screen::map);
+    report("large city, map open", largeMap);
+    report("large city, help open", timeScreenFrames(Screen::help));
+    report("large city, menu open", timeScreenFrames(Screen::menu));
+    report("large city, graph open", timeScreenFrames(Screen::graph));
+
     fillCity(5000, 50000, 10000, 190);
     Timing tenTimes = timeGameFrames();
     report("ten-times city, main view", tenTimes);
+    const Pair tenTimesTurns = timeClosedAndOpen(Screen::map);
+    const Timing tenTimesMap = tenTimesTurns.open;
+    report("ten-times city, closed (in turns)", tenTimesTurns.closed);
+    report("ten-times city, map open (in turns)", tenTimesMap);
     setShapeReplay(false);
     Timing tenTimesGlut = timeGameFrames();
     report("ten-times city, GLUT shapes", tenTimesGlut);
@@ -157,5 +213,15 @@ int main(int argc, char** argv) {
                 " (GLUT shapes: %.1f fps by CPU time)\n",
                 1000 / tenTimes.cpuMs, 1000 / tenTimes.fastestMs, 1000 / tenTimes.medianMs,
                 1000 / tenTimesGlut.cpuMs);
+    std::printf("  map open over the plain frame: empty world %+.2f ms, large city %+.2f ms,"
+                " ten-times city %+.2f ms (CPU time)\n",
+                emptyMap.cpuMs - empty[1].cpuMs, largeMap.cpuMs - large[1].cpuMs,
+                tenTimesMap.cpuMs - tenTimesTurns.closed.cpuMs);
+    const Timing& closed = tenTimesTurns.closed;
+    std::printf("  the map's extra cost at the ten-times city, frames taken in turns: %.1f%% of its frame by CPU"
+                " time (%.1f%% fastest, %.1f%% median)\n",
+                100 * (tenTimesMap.cpuMs - closed.cpuMs) / closed.cpuMs,
+                100 * (tenTimesMap.fastestMs - closed.fastestMs) / closed.fastestMs,
+                100 * (tenTimesMap.medianMs - closed.medianMs) / closed.medianMs);
     return 0;
 }

@@ -1,10 +1,12 @@
 // Writes the documentation screenshots: day, night, July fog, October trees,
-// the top view, the small view and a grown city, each one frame of a game
-// state set up here, saved into docs/ of the source tree.
+// the top view, the small view, a grown city and the map of the world, each
+// one frame of a game state set up here, saved into docs/ of the source tree.
+// File names given on the command line write only those shots.
 #include <GL/glut.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "models/scenery.h"
@@ -12,6 +14,7 @@
 #include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/game_loop.h"
+#include "world/screens.h"
 #include "screenshots/sample_city.h"
 
 namespace {
@@ -91,6 +94,7 @@ struct Shot {
 
 void shoot(const Shot& shot) {
     resetGame();
+    resetScreens();
     game.animationsOn = 1;
     game.month = 3;
     game.day = 15;
@@ -184,7 +188,20 @@ int main(int argc, char** argv) {
              game.population = 18250;
              game.countersOn = 1;
          }},
+        {"world_map.png",
+         [] {
+             fillCity(1200, 6000, 1500, 190);
+             game.car.x = 40;
+             game.car.z = 60;
+             game.car.heading = 300;
+             behindCar(15);
+             screens.open = Screen::map;
+         }},
     };
-    for (const Shot& shot : shots) shoot(shot);
+    for (const Shot& shot : shots) {
+        bool wanted = argc < 2;
+        for (int i = 1; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], shot.file) == 0;
+        if (wanted) shoot(shot);
+    }
     return 0;
 }
