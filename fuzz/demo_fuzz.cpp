@@ -8,6 +8,7 @@
 
 #include "city_counters.h"
 #include "scratch_dir.h"
+#include "render/frame_update.h"
 #include "shell/demo.h"
 #include "shell/game_loop.h"
 #include "world/city.h"
@@ -23,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string message;
     if (startReplay(input.c_str(), message)) {
         ReplayStep step;
-        while ((step = replayStep(20000)) == ReplayStep::frame) frameSideEffects();
+        while ((step = replayStep(20000)) == ReplayStep::frame) {
+            beginFrame();
+            endFrame();
+        }
         finishReplay(nullptr, message);
     }
     if (message.empty() || !countersMatch()) std::abort();

@@ -12,7 +12,7 @@ void setUpCamera() {
     glDisable(GL_TEXTURE_2D);
 
     // The view transform goes onto the projection; the modelview stays identity.
-    const CameraView view = placeCamera();
+    const CameraView view = cameraView();
     glRotatef(view.angle, view.axisX, view.axisY, view.axisZ);
     glTranslated(view.translateX, view.translateY, view.translateZ);
 

@@ -30,7 +30,7 @@ void wheel(double x, float y, double z, float yaw, const CarSize& size) {
 }  // namespace
 
 void drawCar() {
-    CarState& car = game.car;
+    const CarState& car = game.car;
     CarSize size = carSize(game.viewMode);
     float y = carDrawHeight(game.viewMode, car.x, car.z);
     float h = car.heading, s = car.sideStepAngle;
@@ -48,6 +48,4 @@ void drawCar() {
     double dz = std::sin(a) * size.wheelOffset;
     wheel(car.x + dx, y, car.z + dz, h + 90 + s, size);
     wheel(car.x - dx, y, car.z - dz, h + 90 + s, size);
-
-    car.sideStepAngle = fadeSideStep(s);
 }

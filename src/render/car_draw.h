@@ -1,5 +1,5 @@
 // The player's car: a wire cone body and two torus wheels placed by the car
-// state, sinking beyond the edge of the world; also fades the side-step swerve.
+// state, sinking beyond the edge of the world, turned by the side-step swerve.
 #pragma once
 
 void drawCar();

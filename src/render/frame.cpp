@@ -11,7 +11,6 @@
 #include "render/hud_draw.h"
 #include "render/overlays.h"
 #include "render/scenery_draw.h"
-#include "render/season.h"
 #include "render/surface_color.h"
 #include "world/game_state.h"
 
@@ -122,7 +121,6 @@ void drawSkyBackdrop(TextureId dayTexture, TextureId nightTexture) {
 }
 
 void drawGround(TextureId grassTexture) {
-    seasonStep();
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);
     groundFloor();

@@ -12,7 +12,7 @@ void drawFrame();
 
 // The 2D backdrop over the top 302 of the 600 layout units.
 void drawSkyBackdrop(TextureId dayTexture, TextureId nightTexture);
-// The seasonal step, then the floor, the grass plane and the grid.
+// The floor, the grass plane and the grid.
 void drawGround(TextureId grassTexture);
 // The textured moon sphere; nothing by day.
 void drawMoon();

@@ -10,11 +10,14 @@
 
 namespace {
 
-void drawDolphin(Dolphin& d, int number) {
+// A dolphin is drawn where its path is now; the frame's update moves it on.
+void drawDolphin(const Dolphin& d) {
     glPushMatrix();
-    d.object.moveTo(d.x, d.y, d.z);
-    if (d.y > -2.0f) d.object.draw();
-    stepDolphin(d, number);
+    if (d.y > -2.0f) {
+        SceneryObject placed = d.object;
+        placed.moveTo(d.x, d.y, d.z);
+        placed.draw();
+    }
     glPopMatrix();
 }
 
@@ -40,8 +43,8 @@ void drawScenery() {
     const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     const GLfloat blue[4] = {0.0f, 0.4f, 1.0f, 1.0f};
     setSurfaceColor(blue, white);
-    drawDolphin(dolphin1, 1);
-    drawDolphin(dolphin2, 2);
-    drawDolphin(dolphin3, 3);
-    drawDolphin(dolphin4, 4);
+    drawDolphin(dolphin1);
+    drawDolphin(dolphin2);
+    drawDolphin(dolphin3);
+    drawDolphin(dolphin4);
 }

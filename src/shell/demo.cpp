@@ -11,8 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
-#include "render/car_pose.h"
-#include "render/season.h"
+#include "render/frame_update.h"
 #include "shell/autosave.h"
 #include "shell/demo_file.h"
 #include "shell/game_loop.h"
@@ -273,11 +272,6 @@ ReplayStep replayStep(std::int64_t untilTick) {
     }
 }
 
-void frameSideEffects() {
-    seasonStep();
-    game.car.sideStepAngle = fadeSideStep(game.car.sideStepAngle);
-}
-
 int finishReplay(const char* saveOut, std::string& message) {
     const std::string where = replay->events.path;
     const std::string progress = std::to_string(ticksRun()) + " ticks and " + std::to_string(replay->frames) + " frames";
@@ -310,7 +304,10 @@ int verifyDemo(const char* path, const char* saveOut) {
         return 1;
     }
     ReplayStep step;
-    while ((step = replayStep(maxDemoTicks)) == ReplayStep::frame) frameSideEffects();
+    while ((step = replayStep(maxDemoTicks)) == ReplayStep::frame) {
+        beginFrame();
+        endFrame();
+    }
     const int status = finishReplay(saveOut, message);
     std::fprintf(status == 0 ? stdout : stderr, "\n%s\n", message.c_str());
     return status;

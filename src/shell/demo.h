@@ -28,10 +28,9 @@ void useScenerySeedFromReplay(bool scenery);
 
 enum class ReplayStep { frame, caughtUp, finished, failed };
 // Runs recorded inputs and ticks until the next recorded frame (returned
-// before it is drawn), until `untilTick` ticks have run, or to the end.
+// before it is drawn: the caller runs beginFrame, draws if it has a window,
+// then endFrame), until `untilTick` ticks have run, or to the end.
 ReplayStep replayStep(std::int64_t untilTick);
-// The state changes that drawing a frame makes, for replays without a window.
-void frameSideEffects();
 
 // After replayStep returned finished or failed: the outcome in one line and
 // the exit status (0 when the final state matches the recorded digest).

@@ -20,6 +20,7 @@
 #include "platform/heap.h"
 #include "platform/x_autorepeat.h"
 #include "render/frame.h"
+#include "render/frame_update.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
@@ -102,12 +103,21 @@ void takeScreenshot() {
 // Every frame drawn in play is noted in a demo being recorded.
 void displayFrame() {
     recordFrame();
+    beginFrame();
     composeFrame();
     if (screenshotAsked) {
         screenshotAsked = false;
         takeScreenshot();
     }
     glutSwapBuffers();
+    endFrame();
+}
+
+// A replayed frame: the same update around the drawing as in play.
+void replayFrame() {
+    beginFrame();
+    drawFrame();
+    endFrame();
 }
 
 // F11 and F12 belong to the window, not to the game: fullscreen and a
@@ -173,7 +183,7 @@ void playTimer(int) {
     static int startMs = glutElapsed();
     switch (replayStep(glutElapsed() - startMs)) {
         case ReplayStep::frame:
-            drawFrame();
+            replayFrame();
             if (gamePaused()) {
                 startMs = glutElapsed() - static_cast<int>(ticksRun());
                 glutTimerFunc(pausedFrameMs, playTimer, 0);
@@ -196,7 +206,7 @@ void timedemoTimer(int) {
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
     while (replayStep(maxDemoTicks) == ReplayStep::frame) {
-        drawFrame();
+        replayFrame();
         glFinish();
         frameMs.push_back(msSince(last));
         last = std::chrono::steady_clock::now();

@@ -69,6 +69,14 @@ CameraView placeCamera() {
     }
 }
 
+CameraView cameraView() {
+    switch (game.viewMode) {
+        case 2: return topView();
+        case 3: return personView();
+        default: return aboutY(game.cameraHeading, game.walkerX, game.cameraY, game.walkerZ);
+    }
+}
+
 double viewAspect(int width, int height) {
     return width / static_cast<double>(height > 0 ? height : 1);
 }

@@ -13,8 +13,10 @@ struct CameraView {
 
 // Works out the current view from viewMode and, in views 1 and 4, moves the
 // trailing eye (cameraY, walkerX, walkerZ and in view 4 cameraHeading).
-// Called once per frame.
+// Called once per frame, before it is drawn.
 CameraView placeCamera();
+// The view as placeCamera left it, changing nothing: what drawing uses.
+CameraView cameraView();
 
 // Width over height of the window; a zero or negative height counts as 1.
 double viewAspect(int width, int height);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "render/frame_update.h"
 #include "shell/command_line.h"
 #include "shell/demo.h"
 #include "shell/game_loop.h"
@@ -30,7 +31,11 @@ protected:
     static void ticks(int n) {
         for (int i = 0; i < n; ++i) runTick();
     }
-    static void frame() { recordFrame(); frameSideEffects(); }
+    static void frame() {
+        recordFrame();
+        beginFrame();
+        endFrame();
+    }
 
     // Places a residence, drives with a road behind, side-steps, snaps and
     // lives through two game months, drawing a frame every 16 ticks.

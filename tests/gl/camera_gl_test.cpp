@@ -8,6 +8,7 @@
 #include <string>
 
 #include "render/camera_setup.h"
+#include "render/frame_update.h"
 #include "world/game_state.h"
 
 namespace {
@@ -100,6 +101,7 @@ TEST_P(CameraGlTest, ProjectionHoldsPerspectiveTimesView) {
     glDisable(GL_LIGHTING);
     glShadeModel(GL_FLAT);
 
+    beginFrame();  // places the camera; the drawing only reads it
     setUpCamera();
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 

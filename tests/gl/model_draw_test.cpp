@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "models/scenery.h"
+#include "render/frame_update.h"
 #include "render/model_draw.h"
 #include "render/scenery_draw.h"
+#include "world/game_state.h"
 
 namespace {
 
@@ -174,7 +176,7 @@ TEST(ObjDrawTexture, WarnsWithoutTextureCoordinates) {
 
 // drawScenery leaves the dolphins' tint, the matrix stacks as it found them,
 // and moves each dolphin one frame.
-TEST(ObjDrawScenery, DrawsAndAdvancesDolphins) {
+TEST(ObjDrawScenery, DrawsDolphinsWhereTheyAreAndTheFrameEndMovesThem) {
     Dolphin* dolphins[] = {&dolphin1, &dolphin2, &dolphin3, &dolphin4};
     for (Dolphin* d : dolphins) {
         d->object = SceneryObject();
@@ -202,6 +204,9 @@ TEST(ObjDrawScenery, DrawsAndAdvancesDolphins) {
     glGetLightfv(GL_LIGHT0, GL_DIFFUSE, light.data());
     EXPECT_EQ(light, (std::vector<float>{1, 1, 1, 1}));
     EXPECT_EQ(material(GL_FRONT, GL_EMISSION), (std::vector<float>{0, 0.4f, 1, 1}));
+    EXPECT_EQ(dolphin1.y, -1.0f) << "drawing only reads the dolphins";
+    game.animationsOn = 1;
+    endFrame();
     EXPECT_EQ(dolphin1.y, float(-1.0f + 0.01));
     EXPECT_EQ(dolphin1.object.y, -1.0f);
     EXPECT_EQ(dolphin2.x, float(0 + 0.025));

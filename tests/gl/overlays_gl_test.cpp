@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/clock.h"
 #include "render/frame.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
+#include "models/scenery.h"
 #include "world/city.h"
 #include "world/game_state.h"
 #include "world/messages.h"
@@ -105,6 +107,45 @@ TEST_F(Overlays, TheScreensLeaveNoGlSettingBehind) {
         screens.open = Screen::none;
     }
     EXPECT_EQ(changedShare(own, frame()), 0.0);
+}
+
+// Everything a frame's drawing could touch, as raw bytes: the game record,
+// the city's collections and the scenery's paths and placed objects.
+std::string stateBytes() {
+    std::string bytes(reinterpret_cast<const char*>(&game), sizeof game);
+    auto add = [&](const void* data, std::size_t size) { bytes.append(static_cast<const char*>(data), size); };
+    add(residences.data(), residences.size() * sizeof(Building));
+    add(commerces.data(), commerces.size() * sizeof(Building));
+    add(industries.data(), industries.size() * sizeof(Building));
+    add(roads.data(), roads.size() * sizeof(RoadTile));
+    add(trees.data(), trees.size() * sizeof(Tree));
+    for (const Dolphin* d : {&dolphin1, &dolphin2, &dolphin3, &dolphin4}) {
+        const float path[7] = {d->x, d->y, d->z, d->object.x, d->object.y, d->object.z, d->object.yaw};
+        add(path, sizeof path);
+        add(&d->rising, sizeof d->rising);
+    }
+    const float plane[5] = {airplane.x, airplane.y, airplane.z, airplane.object.x, airplane.object.yaw};
+    add(plane, sizeof plane);
+    return bytes;
+}
+
+// Drawing only reads: with the scenery on, the car tilted by a side step, a
+// new day's season due and every screen in turn, two frames drawn without
+// the update leave the state byte for byte as it was.
+TEST_F(Overlays, DrawingAFrameLeavesTheStateAsItWas) {
+    game.animationsOn = 1;
+    game.month = 1;
+    game.day = 7;
+    game.car.sideStepAngle = 30;
+    dolphin1.y = -1;
+    showMessage("x");
+    for (Screen screen : {Screen::none, Screen::help, Screen::menu, Screen::map, Screen::graph}) {
+        screens.open = screen;
+        const std::string before = stateBytes();
+        drawFrame();
+        drawFrame();
+        EXPECT_TRUE(stateBytes() == before) << "screen " << static_cast<int>(screen);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "gl_capture.h"
 #include "render/car_draw.h"
+#include "render/frame_update.h"
 #include "render/city_draw.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -99,6 +100,8 @@ TEST_F(ShapePose, CarBodyAndWheels) {
                 {ShapeKind::solidTorus, tube, ring, wheel(-1), wheelEmission, wheelLight},
             };
             expectShapes(glcapture::shapesOf(drawCar), expected);
+            EXPECT_FLOAT_EQ(game.car.sideStepAngle, c.sideStep) << "drawing only reads the car";
+            endFrame();
             EXPECT_FLOAT_EQ(game.car.sideStepAngle, c.sideStepAfter) << "the fade of one frame";
         }
     }

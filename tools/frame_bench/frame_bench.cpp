@@ -27,12 +27,20 @@
 #include "platform/heap.h"
 #include "render/city_draw.h"
 #include "render/frame.h"
+#include "render/frame_update.h"
 #include "render/glut_shapes.h"
 #include "render/textures.h"
 #include "screenshots/sample_city.h"
 #include "world/screens.h"
 
 namespace {
+
+// One frame as the game draws it: the update around the drawing.
+void playedFrame() {
+    beginFrame();
+    drawFrame();
+    endFrame();
+}
 
 struct Timing {
     double fastestMs, medianMs, cpuMs;  // cpuMs: median CPU time of a frame
@@ -67,7 +75,7 @@ Timing timeFrames(Draw draw) {
     return {*std::min_element(wall.begin(), wall.end()), median(wall), median(cpu)};
 }
 
-Timing timeGameFrames() { return timeFrames(drawFrame); }
+Timing timeGameFrames() { return timeFrames(playedFrame); }
 
 // The floor: what any program pays to present a frame in this window.
 Timing timeClearAndSwap() {
@@ -98,7 +106,7 @@ Pair timeClosedAndOpen(Screen screen) {
             screens.open = side == 0 ? Screen::none : screen;
             auto start = std::chrono::steady_clock::now();
             double cpuStart = cpuNowMs();
-            drawFrame();
+            playedFrame();
             glFinish();
             if (i < 0) continue;
             cpu[side].push_back(cpuNowMs() - cpuStart);

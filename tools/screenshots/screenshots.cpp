@@ -11,6 +11,7 @@
 
 #include "models/scenery.h"
 #include "render/frame.h"
+#include "render/frame_update.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/game_loop.h"
@@ -18,6 +19,13 @@
 #include "screenshots/sample_city.h"
 
 namespace {
+
+// One frame as the game draws it: the update around the drawing.
+void playedFrame() {
+    beginFrame();
+    drawFrame();
+    endFrame();
+}
 
 void behindCar(float distance) {
     game.cameraHeading = game.car.heading;
@@ -59,7 +67,7 @@ void driveAndTurn(int view) {
     for (int t = 0; t < 3000; ++t) {
         game.leftHeld = (t > 1800) ? 1 : 0;
         tick();
-        if (t % 16 == 0) drawFrame();
+        if (t % 16 == 0) playedFrame();
     }
 }
 
@@ -84,7 +92,7 @@ void watchDolphins() {
     game.car.heading = 180;
     behindCar(10);
     // Let dolphin 1 surface.
-    while (!(dolphin1.rising == 1 && dolphin1.y > -0.6f)) drawFrame();
+    while (!(dolphin1.rising == 1 && dolphin1.y > -0.6f)) playedFrame();
 }
 
 struct Shot {
@@ -102,8 +110,8 @@ void shoot(const Shot& shot) {
     behindCar(15);
     shot.setUp();
     // Twice: the picture read is the one in the back buffer after a swap.
-    drawFrame();
-    drawFrame();
+    playedFrame();
+    playedFrame();
     glFinish();
     std::string path = std::string("docs/") + shot.file;
     std::printf("%s %s\n", saveScreenshot(path) ? "wrote" : "FAILED", path.c_str());
