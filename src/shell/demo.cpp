@@ -149,37 +149,7 @@ bool peekEvent() {
 
 }  // namespace
 
-// ---------------------------------------------------------------- inputs
-
-void inputKeyDown(unsigned char key) {
-    record(DemoEvent::keyDown, key);
-    keyDown(key, 0, 0);
-}
-
-void inputKeyUp(unsigned char key) {
-    record(DemoEvent::keyUp, key);
-    keyUp(key, 0, 0);
-}
-
-void inputSpecialDown(int key) {
-    record(DemoEvent::specialDown, key);
-    specialDown(key, 0, 0);
-}
-
-void inputSpecialUp(int key) {
-    record(DemoEvent::specialUp, key);
-    specialUp(key, 0, 0);
-}
-
-void inputMouseDrag(int x, int y) {
-    record(DemoEvent::mouseDrag, x, y);
-    mouseDrag(x, y);
-}
-
-void inputReshape(int width, int height) {
-    record(DemoEvent::reshape, width, height);
-    reshapeState(width, height);
-}
+void recordInput(DemoEvent::Kind kind, std::int64_t a, std::int64_t b) { record(kind, a, b); }
 
 // ---------------------------------------------------------------- recording
 

@@ -1,18 +1,14 @@
-// Recording and replaying sessions. Every input the game acts on passes
-// through the input functions here on its way to its handler; while a demo is
-// recorded it is also written, stamped with the ticks run so far, as are the
-// frames drawn and the calendar readings. A replay feeds them back in order.
+// Recording and replaying sessions. While a demo is recorded every input
+// (see shell/input.h), frame drawn and calendar reading is written, stamped
+// with the ticks run so far. A replay feeds them back in order.
 #pragma once
 #include <cstdint>
 #include <string>
 
-// Inputs as the game acts on them (after the auto-repeat handling).
-void inputKeyDown(unsigned char key);
-void inputKeyUp(unsigned char key);
-void inputSpecialDown(int key);
-void inputSpecialUp(int key);
-void inputMouseDrag(int x, int y);
-void inputReshape(int width, int height);
+#include "shell/demo_file.h"
+
+// Writes an input to the demo being recorded, if any.
+void recordInput(DemoEvent::Kind kind, std::int64_t a, std::int64_t b = 0);
 
 // Recording: starts a demo from the given save file as it is now (or a new
 // game), then records every input, frame and calendar reading until finished.

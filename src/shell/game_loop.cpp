@@ -2,7 +2,6 @@
 
 #include "models/scenery.h"
 #include "platform/clock.h"
-#include "shell/key_repeat.h"
 #include "shell/sound_cues.h"
 #include "sim/collisions.h"
 #include "sim/economy.h"
@@ -99,9 +98,7 @@ void setLoopHooks(const LoopHooks& newHooks) { hooks = newHooks; }
 
 // Runs ticks until the simulated clock is ahead of the elapsed time, then
 // draws one frame and arms the next call. Missed time is made up in full.
-// Key releases held back as possible auto-repeats take effect first.
 void gameTimer(int) {
-    settleKeyReleases();
     if (gamePaused()) {
         // No tick runs, and the clock follows the elapsed time so that the
         // paused time is never made up afterwards.

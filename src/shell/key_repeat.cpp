@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "shell/demo.h"
+#include "shell/input.h"
 
 namespace {
 

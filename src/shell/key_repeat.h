@@ -13,7 +13,7 @@ void repeatAwareKeyUp(unsigned char key, int x, int y);
 void repeatAwareSpecialDown(int key, int x, int y);
 void repeatAwareSpecialUp(int key, int x, int y);
 
-// Called before the ticks of each timer call: releases that no press
+// Called by the window's timer before the game's: releases that no press
 // followed are real and reach the keyboard handlers now, and every key may
 // act again on its next repeat.
 void settleKeyReleases();

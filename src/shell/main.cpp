@@ -1,3 +1,3 @@
-#include "shell/window.h"
+#include "shell/sessions.h"
 
 int main(int argc, char** argv) { return runGame(argc, argv); }

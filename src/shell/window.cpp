@@ -25,6 +25,7 @@
 #include "render/textures.h"
 #include "shell/autosave.h"
 #include "shell/command_line.h"
+#include "shell/input.h"
 #include "shell/demo.h"
 #include "shell/demo_file.h"
 #include "shell/game_end.h"
@@ -39,20 +40,21 @@
 
 namespace {
 
-CommandLine commandLine;
-
-int glutElapsed() { return glutGet(GLUT_ELAPSED_TIME); }
+// A replay draws the recorded frames itself; exposing the window shows the
+// next one, and keys other than closing the window do nothing.
+void noDisplay() {}
 
 // A signal only asks the game to end; it ends here, between two timer calls.
+// Key releases held back as possible auto-repeats take effect before the
+// game's timer runs its ticks.
 void onTimer(int value) {
     if (endRequested()) {
         runEndAction();
         std::exit(0);
     }
+    settleKeyReleases();
     gameTimer(value);
 }
-
-void armGlutTimer(int delayMs) { glutTimerFunc(static_cast<unsigned>(delayMs), onTimer, 0); }
 
 
 // freeglut ends the process with its own message when there is no display;
@@ -68,6 +70,8 @@ DisplayProbe* requireDisplay(const char* name) {
     return probe;
 }
 
+}  // namespace
+
 void reshapeProjection(int width, int height) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -76,6 +80,8 @@ void reshapeProjection(int width, int height) {
     gluPerspective(60, static_cast<double>(width) / (height > 0 ? height : 1), 1, 1000);
     glMatrixMode(GL_MODELVIEW);
 }
+
+namespace {
 
 void mouseMotion(int x, int y) { inputMouseDrag(x, y); }
 
@@ -100,6 +106,8 @@ void takeScreenshot() {
     }
 }
 
+}  // namespace
+
 // Every frame drawn in play is noted in a demo being recorded.
 void displayFrame() {
     recordFrame();
@@ -120,6 +128,8 @@ void replayFrame() {
     endFrame();
 }
 
+namespace {
+
 // F11 and F12 belong to the window, not to the game: fullscreen and a
 // screenshot. Every other special key goes to the game.
 void specialKeyDown(int key, int x, int y) {
@@ -132,7 +142,9 @@ void specialKeyDown(int key, int x, int y) {
     }
 }
 
-void registerCallbacks() {
+}  // namespace
+
+void registerPlayCallbacks() {
     glutDisplayFunc(displayFrame);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(repeatAwareKeyDown);
@@ -160,196 +172,16 @@ void openWindow(std::vector<char*>& arguments) {
     setReleasesAreReal(requestPressOnlyRepeats());
 }
 
-// ---------------------------------------------------------------- replays
-
-// A replay draws the recorded frames itself; exposing the window shows the
-// next one, and keys other than closing the window do nothing.
-void noDisplay() {}
-
-// Ends a replay with the outcome: for a timed one, only when it failed.
-void endReplay(bool quietWhenMatching) {
-    std::string message;
-    const char* saveOut = commandLine.saveOut.empty() ? nullptr : commandLine.saveOut.c_str();
-    const int status = finishReplay(saveOut, message);
-    if (status != 0 || !quietWhenMatching) std::fprintf(status == 0 ? stdout : stderr, "\n%s\n", message.c_str());
-    std::exit(status);
-}
-
-// Real time: the replay runs one tick per elapsed millisecond, as the game did.
-// A recorded pause drew a frame every pausedFrameMs without ticks: its
-// frames are shown at that pace again, and the ticks' clock stands still
-// meanwhile, so the pause lasts as long and is not made up afterwards.
-void playTimer(int) {
-    static int startMs = glutElapsed();
-    switch (replayStep(glutElapsed() - startMs)) {
-        case ReplayStep::frame:
-            replayFrame();
-            if (gamePaused()) {
-                startMs = glutElapsed() - static_cast<int>(ticksRun());
-                glutTimerFunc(pausedFrameMs, playTimer, 0);
-            } else {
-                glutTimerFunc(0, playTimer, 0);
-            }
-            break;
-        case ReplayStep::caughtUp: glutTimerFunc(1, playTimer, 0); break;
-        default: endReplay(false);
-    }
-}
-
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Every recorded frame, with the ticks before it, as fast as the machine can.
-void timedemoTimer(int) {
-    std::vector<double> frameMs;
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
-    while (replayStep(maxDemoTicks) == ReplayStep::frame) {
-        replayFrame();
-        glFinish();
-        frameMs.push_back(msSince(last));
-        last = std::chrono::steady_clock::now();
-    }
-    const double seconds = msSince(start) / 1000;
-    std::sort(frameMs.begin(), frameMs.end());
-    const std::size_t n = frameMs.size();
-    std::printf("\nVilarota: timedemo %s: %zu frames in %.3f s, %.1f fps; fastest %.2f ms, median %.2f ms, slowest %.2f ms\n",
-                commandLine.demoPath.c_str(), n, seconds, seconds > 0 ? n / seconds : 0.0, n ? frameMs.front() : 0.0,
-                n ? frameMs[n / 2] : 0.0, n ? frameMs.back() : 0.0);
-    endReplay(true);
-}
-
-int runReplay() {
-    const bool timed = commandLine.mode == RunMode::timedemo;
+void registerReplayCallbacks() {
     glutDisplayFunc(noDisplay);
     glutReshapeFunc(reshapeProjection);
-    if (!timed) openSdlAudio();  // a timed replay must not wait for tones
-    loadTextures();
-    if (!timed) playSound("ArquivosJogo\\mus.wav", true);
-    std::string error;
-    if (!startReplay(commandLine.demoPath.c_str(), error)) {
-        std::fprintf(stderr, "Vilarota: demo %s\n", error.c_str());
-        return 1;
-    }
-    useScenerySeedFromReplay(true);
-    setUpScenery();
-    useScenerySeedFromReplay(false);
-    glutTimerFunc(0, timed ? timedemoTimer : playTimer, 0);
-    glutMainLoop();
-    return 0;
 }
 
-// ---------------------------------------------------------------- play
+int windowElapsedMs() { return glutGet(GLUT_ELAPSED_TIME); }
 
-// What the game does when it ends by the window or a signal.
-void endOfGame() {
-    finishRecording();
-    autosaveIfChanged();
-}
-
-// Loads the newest autosave, as --continue does, and says what it gave.
-LoadOutcome loadNewestAutosave() {
-    const std::string newest = newestAutosave();
-    if (newest.empty()) {
-        std::printf("\nVilarota: there is no %s to continue from; starting from the save\n", autosaveFileName);
-        const LoadOutcome outcome = loadGame();
-        noteStartState();
-        return outcome;
-    }
-    const LoadResult result = loadGameFrom(newest.c_str());
-    reportLoad(newest.c_str(), result);
-    noteStartState(newest);
-    return result.outcome;
-}
-
-// The save, or with --continue the newest autosave; says in one line when a
-// newer autosave than the save is waiting.
-LoadOutcome loadStartingGame() {
-    if (commandLine.continueAutosave) return loadNewestAutosave();
-    announceNewerAutosave();
-    const LoadOutcome outcome = loadGame();
-    noteStartState();
-    return outcome;
-}
-
-// The menu's "Continuar o jogo nao salvo": this session's own changes go to
-// an autosave of their own first, then the newest autosave is loaded as if
-// the game had started from it. The loop's clock and the sound go on.
-void continueUnsavedGame() {
-    autosaveIfChanged();
-    const GameState running = game;
-    resetGame();
-    game.simClockMs = running.simClockMs;
-    game.windowWidth = running.windowWidth;
-    game.windowHeight = running.windowHeight;
-    game.musicOn = running.musicOn;
-    game.musicLoopOn = running.musicLoopOn;
-    game.engineLoopOn = running.engineLoopOn;
-    game.soundRestoreCountdown = running.soundRestoreCountdown;
-    if (loadNewestAutosave() == LoadOutcome::refused) showMessage("O jogo nao salvo nao pode ser carregado: comecando um jogo novo");
-}
-
-void quitGame() {
-    runEndAction();
-    std::exit(0);
-}
-
-// A recording holds no files beyond its start: it cannot load an autosave.
-bool unsavedGameOffered() { return commandLine.mode != RunMode::record && unsavedGameWaiting(); }
-
-int play() {
-    const bool recording = commandLine.mode == RunMode::record;
-    const std::string newest = newestAutosave();
-    const std::string startSave = commandLine.continueAutosave && !newest.empty() ? newest : saveFileName;
-    if (recording && !startRecording(commandLine.demoPath.c_str(), startSave.c_str())) {
-        std::fprintf(stderr, "Vilarota: could not write the demo %s\n", commandLine.demoPath.c_str());
-        return 1;
-    }
-    registerCallbacks();
-    setElapsedSource(glutElapsed);
-    setLoopHooks({displayFrame, armGlutTimer});
-    openSdlAudioLater();
-    loadTextures();
-    playSound("ArquivosJogo\\mus.wav", true);
-    printHelp();
-    if (loadStartingGame() == LoadOutcome::refused) return 1;  // the file is left as it is
-    setMenuActions({saveGame, continueUnsavedGame, quitGame, unsavedGameOffered});
-    recordSceneryReadings(true);
-    setUpScenery();
-    recordSceneryReadings(false);
-    catchEndSignals();
-    setEndAction(endOfGame);
-    gameTimer(0);
-    finishOpeningSdlAudio();  // the first frame is up: now the music starts
-    glutMainLoop();
-    return 0;
-}
-
-}  // namespace
+void armGameTimer(int delayMs) { glutTimerFunc(static_cast<unsigned>(delayMs), onTimer, 0); }
 
 void reshape(int width, int height) {
     inputReshape(width, height);
     reshapeProjection(width, height);
-}
-
-int runGame(int argc, char** argv) {
-    // Console lines (the car's position on placing, model and save messages)
-    // must reach a terminal or a pipe when printed, not at exit.
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    commandLine = parseCommandLine(argc, argv);
-    if (!commandLine.error.empty()) {
-        std::fprintf(stderr, "Vilarota: %s (vilarota --help lists the options)\n", commandLine.error.c_str());
-        return 2;
-    }
-    switch (commandLine.mode) {
-        case RunMode::help: std::fputs(usageText().c_str(), stdout); return 0;
-        case RunMode::version: std::fputs(versionText().c_str(), stdout); return 0;
-        case RunMode::verify:
-            return verifyDemo(commandLine.demoPath.c_str(), commandLine.saveOut.empty() ? nullptr : commandLine.saveOut.c_str());
-        default: break;
-    }
-    openWindow(commandLine.glutArgs);
-    if (commandLine.mode == RunMode::replay || commandLine.mode == RunMode::timedemo) return runReplay();
-    return play();
 }

@@ -1,6 +1,27 @@
-// The game's window: GLUT set-up, the seven callbacks, and the start-up
-// sequence that ends in the GLUT main loop.
+// The game's GLUT window: opening it, its callbacks (keys through the
+// auto-repeat filter, the mouse drag, reshape, close), the timer that runs
+// the game's loop, and the frame on the screen with its F12 screenshot.
 #pragma once
+#include <vector>
 
+// Opens the 800 by 600 window, or ends the process with one line when there
+// is no display. `arguments` are GLUT's own options and the program name.
+void openWindow(std::vector<char*>& arguments);
+
+// Play: every callback, the frame as the display function.
+void registerPlayCallbacks();
+// Replays: the window only shows what the replay draws.
+void registerReplayCallbacks();
+
+// GLUT's elapsed milliseconds, the loop's clock in play.
+int windowElapsedMs();
+// Arms the window's timer, which settles key releases, then runs gameTimer.
+void armGameTimer(int delayMs);
+
+// One frame in play (recorded, updated, drawn, screenshot if asked, shown)
+// and one replayed frame (updated and drawn).
+void displayFrame();
+void replayFrame();
+
+void reshapeProjection(int width, int height);
 void reshape(int width, int height);
-int runGame(int argc, char** argv);

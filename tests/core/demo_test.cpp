@@ -10,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/demo.h"
 #include "shell/game_loop.h"
+#include "shell/input.h"
 #include "shell/key_repeat.h"
 #include "support/temp_dir.h"
 #include "world/city.h"

@@ -46,6 +46,7 @@ protected:
         while (events >> event) {
             if (event == "|") {
                 game.simClockMs = 0;  // one tick per timer call
+                settleKeyReleases();  // as the window's timer does before the game's
                 gameTimer(0);
                 seen += watch();
             } else if (event == "<") {

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "shell/demo.h"
 #include "shell/game_loop.h"
+#include "shell/input.h"
 #include "shell/keyboard.h"
 #include "shell/screen_keys.h"
 #include "support/temp_dir.h"
