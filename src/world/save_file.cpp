@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/file_path.h"
 #include "world/city.h"
+#include "world/file_replace.h"
 #include "world/game_state.h"
 #include "world/save_numbers.h"
 
@@ -35,13 +36,6 @@ DamagedSave damagedSave;
 bool isDamagedSave(const PathTarget& t) {
     return !damagedSave.path.empty() && t.exists && t.path == damagedSave.path &&
            t.info.st_dev == damagedSave.device && t.info.st_ino == damagedSave.inode;
-}
-
-// A temporary file left by a save that was killed; links and regular files
-// only, never a folder or anything else put there.
-void removeStaleTemp(const std::string& temp) {
-    struct stat s;
-    if (lstat(temp.c_str(), &s) == 0 && (S_ISREG(s.st_mode) || S_ISLNK(s.st_mode))) unlink(temp.c_str());
 }
 
 }  // namespace
@@ -89,53 +83,10 @@ bool copyInto(const std::string& from, std::FILE* to) {
     return ok;
 }
 
-// Writes a new file at `target` through a temporary file beside it, renamed
-// over the target only once it is complete and on disk, so a failed or
-// interrupted write never destroys the old file. The new file keeps the old
-// one's permission bits. Sets errno and returns false on failure.
-template <typename Write>
-bool replaceFile(const PathTarget& target, Write write) {
-    std::string temp = target.path + ".tmp";
-    removeStaleTemp(temp);
-    mode_t mode = target.exists ? (target.info.st_mode & 0777) : 0666;
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    std::FILE* f = (!target.exists || fchmod(fd, mode) == 0) ? fdopen(fd, "w") : nullptr;
-    if (!f) {
-        int error = errno;
-        close(fd);
-        unlink(temp.c_str());
-        errno = error;
-        return false;
-    }
-    bool ok = write(f) && std::fflush(f) == 0 && !std::ferror(f) && fsync(fd) == 0;
-    int error = ok ? 0 : (errno ? errno : EIO);
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temp.c_str(), target.path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) unlink(temp.c_str());
-    errno = error;
-    return ok;
-}
-
 bool saveFailed(const char* path, const std::string& why) {
     std::fprintf(stderr, "Vilarota: could not save the game to %s: %s\n", path, why.c_str());
     std::fflush(stderr);
     return false;
-}
-
-// A save the game can't read may still be the player's only copy: writing
-// over it would lose it for good, so it is never replaced.
-bool unreadable(const PathTarget& t) {
-    if (!t.exists) return false;
-    int fd = open(t.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) close(fd);
-    return fd < 0 && errno != ENOENT;
 }
 
 }  // namespace
@@ -143,7 +94,7 @@ bool unreadable(const PathTarget& t) {
 bool saveGameTo(const char* path) {
     PathTarget target = resolvePathTarget(path);
     if (!target.problem.empty()) return saveFailed(path, target.problem);
-    if (unreadable(target))
+    if (unreadableFile(target))
         return saveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
                                     "), and saving would replace it for good");
     if (isDamagedSave(target)) {
