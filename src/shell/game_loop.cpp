@@ -10,6 +10,7 @@
 #include "sim/roads_trees.h"
 #include "vehicle/driving.h"
 #include "world/game_state.h"
+#include "world/history.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void advanceCalendar() {
             game.month = 1;
         }
         monthlyEconomy();
+        recordMonthEnd();
     }
     dailyGrowth();
     ++game.day;

@@ -1,9 +1,11 @@
 #include "world/game_state.h"
 #include "world/city.h"
+#include "world/history.h"
 
 GameState game;
 
 void resetGame() {
     game = GameState();
     clearCity();
+    clearHistory();
 }
