@@ -231,6 +231,7 @@ LoadOutcome loadStartingGame() {
     }
     const LoadResult result = loadGameFrom(autosaveFileName);
     if (!result.message.empty()) std::printf("\n%s\n", result.message.c_str());
+    if (!result.historyMessage.empty()) std::printf("\n%s\n", result.historyMessage.c_str());
     return result.outcome;
 }
 

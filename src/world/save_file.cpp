@@ -17,6 +17,7 @@
 #include "world/city.h"
 #include "world/file_replace.h"
 #include "world/game_state.h"
+#include "world/history.h"
 #include "world/save_numbers.h"
 
 const char* const saveFileName = "Jogo_Salvo.pxo";
@@ -106,6 +107,8 @@ bool saveGameTo(const char* path) {
     errno = 0;
     if (!replaceFile(target, writeGame)) return saveFailed(path, std::strerror(errno));
     if (target.path == damagedSave.path) damagedSave = DamagedSave();
+    // The game is saved even when its history can't be: that failure says so in its own line.
+    saveHistoryTo(historyPathFor(path).c_str());
     return true;
 }
 
@@ -246,7 +249,7 @@ void placeCameraBehindCar() {
     game.cameraHeading = game.car.heading;
 }
 
-LoadResult result(LoadOutcome outcome, const std::string& message) { return LoadResult{outcome, message}; }
+LoadResult result(LoadOutcome outcome, const std::string& message) { return LoadResult{outcome, message, ""}; }
 
 // Reads an open regular file into the game state.
 LoadResult readSave(const char* path, int fd, const PathTarget& target) {
@@ -305,14 +308,19 @@ LoadResult loadGameFrom(const char* path) {
     removeStaleTemp(target.path + ".bak.tmp");
     LoadResult r = openAndRead(path, target);
     placeCameraBehindCar();
+    if (r.outcome == LoadOutcome::loaded || r.outcome == LoadOutcome::damaged) {
+        r.historyMessage = loadHistoryFrom(historyPathFor(path).c_str()).message;
+    } else {
+        clearHistory();
+    }
     return r;
 }
 
 LoadOutcome loadGame() {
     LoadResult r = loadGameFrom(saveFileName);
-    if (!r.message.empty()) {
-        std::fprintf(stderr, "%s\n", r.message.c_str());
-        std::fflush(stderr);
+    for (const std::string* line : {&r.message, &r.historyMessage}) {
+        if (!line->empty()) std::fprintf(stderr, "%s\n", line->c_str());
     }
+    std::fflush(stderr);
     return r.outcome;
 }

@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "world/game_state.h"
 #include "world/history.h"
+#include "world/save_file.h"
 
 namespace {
 
@@ -286,6 +287,37 @@ TEST_F(History, ASaveThroughALinkReplacesTheFileItLeadsTo) {
     EXPECT_TRUE(S_ISLNK(s.st_mode));
     EXPECT_EQ(readFile(real), header() + "2,2012,1,1,0,0,0\n");
     EXPECT_EQ(readFile(real + ".bak"), "damaged\n");
+}
+
+TEST_F(History, TravelsWithTheSave) {
+    const std::string save = dir.file("Jogo_Salvo.pxo");
+    record(2, 2012, 1.5, 3);
+    record(3, 2012, -2.5, 4);
+    ASSERT_TRUE(saveGameTo(save.c_str()));
+    EXPECT_EQ(readFile(path), header() + "2,2012,1.5,3,0,0,0\n3,2012,-2.5,4,0,0,0\n");
+
+    resetGame();
+    LoadResult loaded = loadGameFrom(save.c_str());
+    EXPECT_EQ(loaded.outcome, LoadOutcome::loaded);
+    EXPECT_EQ(loaded.historyMessage, "");
+    ASSERT_EQ(cityHistory().size(), 2u);
+    EXPECT_EQ(cityHistory()[1].money, -2.5);
+
+    // A damaged history beside a good save says so, and the city loads.
+    writeFile(path, "damaged\n");
+    loaded = loadGameFrom(save.c_str());
+    EXPECT_EQ(loaded.outcome, LoadOutcome::loaded);
+    EXPECT_NE(loaded.historyMessage.find("is damaged (line 1"), std::string::npos) << loaded.historyMessage;
+    EXPECT_TRUE(cityHistory().empty());
+    ASSERT_TRUE(saveGameTo(save.c_str()));
+    EXPECT_EQ(readFile(path + ".bak"), "damaged\n");
+
+    // Without a save, a new game starts without a history, whatever lies beside it.
+    unlink(save.c_str());
+    record(4, 2012, 1, 1);
+    loaded = loadGameFrom(save.c_str());
+    EXPECT_EQ(loaded.outcome, LoadOutcome::newGame);
+    EXPECT_TRUE(cityHistory().empty());
 }
 
 class HistoryTicks : public ::testing::Test {
