@@ -9,6 +9,7 @@
 #include "sim/roads_trees.h"
 #include "vehicle/driving.h"
 #include "world/game_state.h"
+#include "world/history.h"
 #include "world/screens.h"
 
 namespace {
@@ -42,6 +43,7 @@ void advanceCalendar() {
             game.month = 1;
         }
         monthlyEconomy();
+        recordMonthEnd();
     }
     dailyGrowth();
     ++game.day;

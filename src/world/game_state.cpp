@@ -1,5 +1,6 @@
 #include "world/game_state.h"
 #include "world/city.h"
+#include "world/history.h"
 #include "world/messages.h"
 #include "world/screens.h"
 
@@ -10,4 +11,5 @@ void resetGame() {
     clearCity();
     resetScreens();
     clearMessages();
+    clearHistory();
 }

@@ -15,7 +15,9 @@
 #include "platform/clock.h"
 #include "platform/file_path.h"
 #include "world/city.h"
+#include "world/file_replace.h"
 #include "world/game_state.h"
+#include "world/history.h"
 #include "world/messages.h"
 #include "world/save_numbers.h"
 
@@ -36,13 +38,6 @@ DamagedSave damagedSave;
 bool isDamagedSave(const PathTarget& t) {
     return !damagedSave.path.empty() && t.exists && t.path == damagedSave.path &&
            t.info.st_dev == damagedSave.device && t.info.st_ino == damagedSave.inode;
-}
-
-// A temporary file left by a save that was killed; links and regular files
-// only, never a folder or anything else put there.
-void removeStaleTemp(const std::string& temp) {
-    struct stat s;
-    if (lstat(temp.c_str(), &s) == 0 && (S_ISREG(s.st_mode) || S_ISLNK(s.st_mode))) unlink(temp.c_str());
 }
 
 }  // namespace
@@ -90,40 +85,6 @@ bool copyInto(const std::string& from, std::FILE* to) {
     return ok;
 }
 
-// Writes a new file at `target` through a temporary file beside it, renamed
-// over the target only once it is complete and on disk, so a failed or
-// interrupted write never destroys the old file. The new file keeps the old
-// one's permission bits. Sets errno and returns false on failure.
-template <typename Write>
-bool replaceFile(const PathTarget& target, Write write) {
-    std::string temp = target.path + ".tmp";
-    removeStaleTemp(temp);
-    mode_t mode = target.exists ? (target.info.st_mode & 0777) : 0666;
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    std::FILE* f = (!target.exists || fchmod(fd, mode) == 0) ? fdopen(fd, "w") : nullptr;
-    if (!f) {
-        int error = errno;
-        close(fd);
-        unlink(temp.c_str());
-        errno = error;
-        return false;
-    }
-    bool ok = write(f) && std::fflush(f) == 0 && !std::ferror(f) && fsync(fd) == 0;
-    int error = ok ? 0 : (errno ? errno : EIO);
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temp.c_str(), target.path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) unlink(temp.c_str());
-    errno = error;
-    return ok;
-}
-
 bool saveFailed(const char* path, const std::string& why) {
     std::fprintf(stderr, "Vilarota: could not save the game to %s: %s\n", path, why.c_str());
     std::fflush(stderr);
@@ -131,21 +92,12 @@ bool saveFailed(const char* path, const std::string& why) {
     return false;
 }
 
-// A save the game can't read may still be the player's only copy: writing
-// over it would lose it for good, so it is never replaced.
-bool unreadable(const PathTarget& t) {
-    if (!t.exists) return false;
-    int fd = open(t.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) close(fd);
-    return fd < 0 && errno != ENOENT;
-}
-
 }  // namespace
 
 bool saveGameTo(const char* path) {
     PathTarget target = resolvePathTarget(path);
     if (!target.problem.empty()) return saveFailed(path, target.problem);
-    if (unreadable(target))
+    if (unreadableFile(target))
         return saveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
                                     "), and saving would replace it for good");
     if (isDamagedSave(target)) {
@@ -157,6 +109,8 @@ bool saveGameTo(const char* path) {
     errno = 0;
     if (!replaceFile(target, writeGame)) return saveFailed(path, std::strerror(errno));
     if (target.path == damagedSave.path) damagedSave = DamagedSave();
+    // The game is saved even when its history can't be: that failure says so in its own line.
+    saveHistoryTo(historyPathFor(path).c_str());
     return true;
 }
 
@@ -309,7 +263,7 @@ void placeCameraBehindCar() {
     game.cameraHeading = game.car.heading;
 }
 
-LoadResult result(LoadOutcome outcome, const std::string& message) { return LoadResult{outcome, message}; }
+LoadResult result(LoadOutcome outcome, const std::string& message) { return LoadResult{outcome, message, ""}; }
 
 // Reads an open regular file into the game state.
 LoadResult readSave(const char* path, int fd, const PathTarget& target) {
@@ -368,10 +322,21 @@ LoadResult loadGameFrom(const char* path) {
     removeStaleTemp(target.path + ".bak.tmp");
     LoadResult r = openAndRead(path, target);
     placeCameraBehindCar();
+    if (r.outcome == LoadOutcome::loaded || r.outcome == LoadOutcome::damaged) {
+        r.historyMessage = loadHistoryFrom(historyPathFor(path).c_str()).message;
+    } else {
+        clearHistory();
+    }
     return r;
 }
 
 void reportLoad(const char* path, const LoadResult& r) {
+    if (!r.historyMessage.empty()) {
+        std::fprintf(stderr, "%s\n", r.historyMessage.c_str());
+        std::fflush(stderr);
+        const std::string history = historyPathFor(path);
+        showMessage(history + " foi recusado: o grafico comeca agora, e o arquivo fica guardado como " + history + ".bak");
+    }
     if (r.message.empty()) return;
     std::fprintf(stderr, "%s\n", r.message.c_str());
     std::fflush(stderr);

@@ -1,6 +1,7 @@
 // The saved game "Jogo_Salvo.pxo": one number per line, written atomically
 // (temporary file beside the file a link leads to, then rename) and read back
-// forgivingly, with a cap on the records of each kind.
+// forgivingly, with a cap on the records of each kind. The city's history
+// (world/history.h) is written and read beside it.
 #pragma once
 #include <string>
 
@@ -20,6 +21,7 @@ enum class LoadOutcome {
 struct LoadResult {
     LoadOutcome outcome = LoadOutcome::newGame;
     std::string message;  // one console line (no newline), empty when there is nothing to say
+    std::string historyMessage;  // the same for the city's history beside the save
 };
 
 // Key s: saves and says so in one line; a failure says why in one line.
@@ -36,5 +38,7 @@ void reportLoad(const char* path, const LoadResult& r);
 
 // Same, on a named file and without the console lines of success and of
 // loading (tests, tools and fuzzers). Failures to save still print their line.
+// A save that succeeds also writes the history beside it; a load that is not
+// refused reads the history beside it, and a new game starts without one.
 bool saveGameTo(const char* path);
 LoadResult loadGameFrom(const char* path);

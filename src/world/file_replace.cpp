@@ -1,0 +1,47 @@
+#include "world/file_replace.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void removeStaleTemp(const std::string& temp) {
+    struct stat s;
+    if (lstat(temp.c_str(), &s) == 0 && (S_ISREG(s.st_mode) || S_ISLNK(s.st_mode))) unlink(temp.c_str());
+}
+
+bool replaceFile(const PathTarget& target, const std::function<bool(std::FILE*)>& write) {
+    std::string temp = target.path + ".tmp";
+    removeStaleTemp(temp);
+    mode_t mode = target.exists ? (target.info.st_mode & 0777) : 0666;
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    std::FILE* f = (!target.exists || fchmod(fd, mode) == 0) ? fdopen(fd, "w") : nullptr;
+    if (!f) {
+        int error = errno;
+        close(fd);
+        unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    bool ok = write(f) && std::fflush(f) == 0 && !std::ferror(f) && fsync(fd) == 0;
+    int error = ok ? 0 : (errno ? errno : EIO);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temp.c_str(), target.path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) unlink(temp.c_str());
+    errno = error;
+    return ok;
+}
+
+bool unreadableFile(const PathTarget& target) {
+    if (!target.exists) return false;
+    int fd = open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) close(fd);
+    return fd < 0 && errno != ENOENT;
+}

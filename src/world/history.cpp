@@ -1,0 +1,290 @@
+#include "world/history.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_path.h"
+#include "world/file_replace.h"
+#include "world/game_state.h"
+
+const char* const historyHeader = "month,year,money,population,residences,commerces,industries";
+
+namespace {
+
+std::vector<MonthRecord> history;
+
+// The file the last load refused, moved to ".bak" before the next save
+// writes over it. Known by its resolved path and inode, so a save to another
+// file, or a file put in its place since, is not moved.
+struct RefusedFile {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+RefusedFile refusedFile;
+
+bool isRefusedFile(const PathTarget& t) {
+    return !refusedFile.path.empty() && t.exists && t.path == refusedFile.path &&
+           t.info.st_dev == refusedFile.device && t.info.st_ino == refusedFile.inode;
+}
+
+}  // namespace
+
+const std::vector<MonthRecord>& cityHistory() { return history; }
+
+void recordMonthEnd() {
+    if (history.size() >= maxHistoryMonths) history.erase(history.begin());
+    history.push_back(MonthRecord{game.month, game.year, game.money, game.population, game.residenceCount,
+                                  game.commerceCount, game.industryCount});
+}
+
+void clearHistory() {
+    std::vector<MonthRecord>().swap(history);
+    refusedFile = RefusedFile();
+}
+
+std::string historyPathFor(const std::string& savePath) {
+    static const std::string extension = ".pxo";
+    std::string base = savePath;
+    if (base.size() >= extension.size() && base.compare(base.size() - extension.size(), extension.size(), extension) == 0)
+        base.resize(base.size() - extension.size());
+    return base + ".historico.csv";
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+// "%.17g" gives back every finite double bit for bit through strtod.
+bool writeHistory(std::FILE* f) {
+    std::fprintf(f, "%s\n", historyHeader);
+    for (const MonthRecord& r : history)
+        std::fprintf(f, "%d,%d,%.17g,%.17g,%d,%d,%d\n", r.month, r.year, r.money, r.population, r.residences,
+                     r.commerces, r.industries);
+    return true;
+}
+
+bool historySaveFailed(const char* path, const std::string& why) {
+    std::fprintf(stderr, "Vilarota: could not save the city's history to %s: %s\n", path, why.c_str());
+    std::fflush(stderr);
+    return false;
+}
+
+}  // namespace
+
+bool saveHistoryTo(const char* path) {
+    PathTarget target = resolvePathTarget(path);
+    if (!target.problem.empty()) return historySaveFailed(path, target.problem);
+    if (unreadableFile(target))
+        return historySaveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
+                                           "), and saving would replace it for good");
+    if (isRefusedFile(target)) {
+        const std::string backup = target.path + ".bak";
+        PathTarget backupTarget = resolvePathTarget(backup);
+        if (!backupTarget.problem.empty())
+            return historySaveFailed(path, "the refused file cannot be kept as " + backup + ": " + backupTarget.problem);
+        if (std::rename(target.path.c_str(), backup.c_str()) != 0)
+            return historySaveFailed(path, "the refused file cannot be kept as " + backup + ": " + std::strerror(errno));
+        refusedFile = RefusedFile();
+    }
+    errno = 0;
+    if (!replaceFile(target, writeHistory)) return historySaveFailed(path, std::strerror(errno));
+    return true;
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+const char* const fieldNames[7] = {"month", "year", "money", "population", "residences", "commerces", "industries"};
+
+// A whole number written as "%d": an optional minus and digits, nothing else.
+bool parseInt(const char* begin, const char* end, int& out) {
+    const char* p = begin;
+    bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    if (p == end || end - p > 10) return false;
+    long long value = 0;
+    for (; p < end; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        value = value * 10 + (*p - '0');
+    }
+    if (negative) value = -value;
+    if (value < INT_MIN || value > INT_MAX) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// A finite number taking the whole field; strtod reads back "%.17g" exactly.
+bool parseDouble(const char* begin, const char* end, double& out) {
+    char word[64];
+    std::size_t length = static_cast<std::size_t>(end - begin);
+    if (length == 0 || length >= sizeof word) return false;
+    std::memcpy(word, begin, length);
+    word[length] = '\0';
+    if (word[0] == ' ' || word[0] == '\t') return false;
+    char* stop = nullptr;
+    double value = std::strtod(word, &stop);
+    if (stop != word + length || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+// Reads one data line into `r`, or says what is wrong with it.
+std::string parseRow(const char* begin, const char* end, MonthRecord& r) {
+    const char* fields[8];
+    const char* ends[8];
+    int count = 0;
+    const char* start = begin;
+    for (const char* p = begin;; ++p) {
+        if (p == end || *p == ',') {
+            if (count < 8) {
+                fields[count] = start;
+                ends[count] = p;
+            }
+            ++count;
+            start = p + 1;
+            if (p == end) break;
+        }
+    }
+    if (count != 7)
+        return "it has " + std::to_string(count) + (count == 1 ? " field" : " fields") + " where 7 were expected";
+    int* whole[7] = {&r.month, &r.year, nullptr, nullptr, &r.residences, &r.commerces, &r.industries};
+    double* real[7] = {nullptr, nullptr, &r.money, &r.population, nullptr, nullptr, nullptr};
+    for (int i = 0; i < 7; ++i) {
+        if (whole[i] && !parseInt(fields[i], ends[i], *whole[i]))
+            return std::string("the ") + fieldNames[i] + " is not a whole number";
+        if (real[i] && !parseDouble(fields[i], ends[i], *real[i]))
+            return std::string("the ") + fieldNames[i] + " is not a finite number";
+    }
+    if (r.month < 1 || r.month > 12) return "the month is not from 1 to 12";
+    if (r.year < 0) return "the year is negative";
+    if (r.population < 0) return "the population is negative";
+    if (r.residences < 0 || r.commerces < 0 || r.industries < 0) return "a building count is negative";
+    return "";
+}
+
+// Parses the whole text; says what is wrong, or fills `rows`.
+// Sets `tooMany` instead when the file holds more months than a history keeps.
+std::string parseHistory(const std::string& text, std::vector<MonthRecord>& rows, bool& tooMany) {
+    std::size_t at = 0;
+    std::size_t lineNumber = 0;
+    while (at < text.size()) {
+        std::size_t newline = text.find('\n', at);
+        std::size_t lineEnd = newline == std::string::npos ? text.size() : newline;
+        std::size_t next = newline == std::string::npos ? text.size() : newline + 1;
+        if (lineEnd > at && text[lineEnd - 1] == '\r') --lineEnd;  // CRLF
+        ++lineNumber;
+        const char* begin = text.data() + at;
+        const char* end = text.data() + lineEnd;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        if (lineNumber == 1) {
+            if (std::string(begin, end) != historyHeader) return where + "it is not the header " + historyHeader;
+        } else {
+            if (rows.size() == maxHistoryMonths) {
+                tooMany = true;
+                return "";
+            }
+            MonthRecord r{};
+            std::string wrong = parseRow(begin, end, r);
+            if (!wrong.empty()) return where + wrong;
+            rows.push_back(r);
+        }
+        at = next;
+    }
+    if (lineNumber == 0) return "it is empty, without even its header";
+    return "";
+}
+
+// Reads at most `cap` + 1 bytes, so a file beyond the cap is known without
+// reading it all.
+bool readAtMost(int fd, std::size_t cap, std::string& text) {
+    text.clear();
+    char buffer[65536];
+    while (text.size() <= cap) {
+        ssize_t n = read(fd, buffer, std::min(sizeof buffer, cap + 1 - text.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+HistoryLoad outcome(HistoryOutcome o, const std::string& message) { return HistoryLoad{o, message}; }
+
+// A regular file that is refused is kept: the next save moves it to ".bak".
+HistoryLoad refuseKept(const char* path, const PathTarget& target, const struct stat& s, const std::string& why) {
+    refusedFile = RefusedFile{target.path, s.st_dev, s.st_ino};
+    return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " " + why +
+                                                "; the graph starts now, and the file is kept as " + target.path +
+                                                ".bak");
+}
+
+}  // namespace
+
+HistoryLoad loadHistoryFrom(const char* path) {
+    clearHistory();
+    PathTarget target = resolvePathTarget(path);
+    removeStaleTemp(target.path + ".tmp");
+    struct stat s;
+    if (stat(path, &s) != 0) {
+        if (errno == ENOENT) return outcome(HistoryOutcome::missing, "");
+        return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " can't be reached (" +
+                                                    std::strerror(errno) + "); the graph starts now");
+    }
+    // O_NONBLOCK: even the open of a pipe must not wait for a writer.
+    int fd = S_ISREG(s.st_mode) ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    const int openError = errno;
+    if (fd >= 0 && (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))) {
+        close(fd);
+        fd = -1;
+    }
+    if (!S_ISREG(s.st_mode))
+        return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " is " + fileKindName(s.st_mode) +
+                                                    ", not a regular file; the graph starts now, and the history "
+                                                    "will not be saved there");
+    if (fd < 0)
+        return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " can't be read (" +
+                                                    std::strerror(openError) +
+                                                    "); the graph starts now, and the history will not be saved over it");
+    std::string text;
+    bool read = false;
+    try {
+        if (static_cast<std::size_t>(s.st_size) <= maxHistoryBytes) read = readAtMost(fd, maxHistoryBytes, text);
+    } catch (const std::bad_alloc&) {
+        close(fd);
+        return refuseKept(path, target, s, "can't be read into memory");
+    }
+    const int readError = errno;
+    close(fd);
+    if (static_cast<std::size_t>(s.st_size) > maxHistoryBytes || text.size() > maxHistoryBytes)
+        return refuseKept(path, target, s, "is larger than " + std::to_string(maxHistoryBytes >> 20) + " MB");
+    if (!read)
+        return refuseKept(path, target, s, std::string("can't be read (") + std::strerror(readError) + ")");
+    std::vector<MonthRecord> rows;
+    std::string wrong;
+    bool tooMany = false;
+    try {
+        wrong = parseHistory(text, rows, tooMany);
+    } catch (const std::bad_alloc&) {
+        return refuseKept(path, target, s, "does not fit in memory");
+    }
+    if (tooMany)
+        return refuseKept(path, target, s, "holds more than " + std::to_string(maxHistoryMonths) +
+                                               " months, the most a history keeps");
+    if (!wrong.empty()) return refuseKept(path, target, s, "is damaged (" + wrong + ")");
+    history.swap(rows);
+    return outcome(HistoryOutcome::loaded, "");
+}
