@@ -15,6 +15,7 @@
 #include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/game_loop.h"
+#include "world/messages.h"
 #include "world/screens.h"
 #include "screenshots/sample_city.h"
 
@@ -204,6 +205,28 @@ int main(int argc, char** argv) {
              game.car.heading = 300;
              behindCar(15);
              screens.open = Screen::map;
+         }},
+        {"help.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+         }},
+        {"menu.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::menu;
+             screens.unsavedAvailable = true;
+             screens.menuItem = MenuItem::save;
+             showMessage("Jogo salvo em Jogo_Salvo.pxo");
+         }},
+        {"graph.png",
+         [] {
+             // A year and a half of the neighbourhood, played tick by tick.
+             neighbourhood();
+             game.month = 1;
+             game.day = 1;
+             for (int t = 0; t < 18 * 31 * 1000; ++t) tick();
+             screens.open = Screen::graph;
          }},
     };
     for (const Shot& shot : shots) {
