@@ -9,6 +9,7 @@
 #include "render/car_draw.h"
 #include "render/city_draw.h"
 #include "render/hud_draw.h"
+#include "render/overlay_draw.h"
 #include "render/overlays.h"
 #include "render/scenery_draw.h"
 #include "render/surface_color.h"
@@ -93,13 +94,7 @@ void grid() {
 }  // namespace
 
 void drawSkyBackdrop(TextureId dayTexture, TextureId nightTexture) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 800, 600, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
+    setUp2D(800, 600);
     glLineWidth(2);
     setSurfaceColor(kWhite, kWhite);
 

@@ -1,22 +1,16 @@
 #include "render/hud_draw.h"
 
-#include <GL/glu.h>
 #include <GL/glut.h>
 
 #include "render/hud_text.h"
+#include "render/overlay_draw.h"
 #include "render/surface_color.h"
 #include "world/game_state.h"
 
 void drawHud(float carX, float carZ, float heading) {
     const float white[4] = {1, 1, 1, 1};
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, 800, 600, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
+    setUp2D(800, 600);
     glLineWidth(2);
-    glDisable(GL_LIGHTING);
     setSurfaceColor(white, white);
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);

@@ -1,6 +1,7 @@
 #include "render/overlay_draw.h"
 
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 
@@ -9,17 +10,23 @@
 int overlayWidth() { return game.windowWidth > 0 ? game.windowWidth : 1; }
 int overlayHeight() { return game.windowHeight > 0 ? game.windowHeight : 1; }
 
+void setUp2D(double width, double height) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, width, height, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+}
+
 void beginOverlay() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, overlayWidth(), overlayHeight(), 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
+    setUp2D(overlayWidth(), overlayHeight());
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_FOG);
     glDisable(GL_CULL_FACE);

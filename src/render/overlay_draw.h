@@ -4,6 +4,11 @@
 #pragma once
 #include <string>
 
+// The 2D layout every flat pass draws in (the sky backdrop, the HUD and the
+// screens): `width` by `height` units with y down, both matrices reset, no
+// depth test and no lighting. Leaves the modelview matrix current.
+void setUp2D(double width, double height);
+
 // Opens the pass over the whole window; every setting it changes, and every
 // setting the drawing in it changes, is put back by endOverlay.
 void beginOverlay();
