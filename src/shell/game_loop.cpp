@@ -62,6 +62,7 @@ void motionByView() {
         return;
     }
     driveStep();
+    if (game.viewMode == 1 || game.viewMode == 2) switchEngineSound();
     followHeading();
     if (game.viewMode == 4) {
         bounceStep();

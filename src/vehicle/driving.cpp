@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "shell/sound_cues.h"
 #include "world/game_state.h"
 
 namespace {
@@ -105,8 +104,6 @@ void driveStep() {
 
     if (game.leftHeld == 1) turnCar(-k.turn);
     if (game.rightHeld == 1) turnCar(k.turn);
-
-    if (game.viewMode == 1 || game.viewMode == 2) switchEngineSound();
 }
 
 void followHeading() {

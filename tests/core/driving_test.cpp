@@ -273,17 +273,6 @@ TEST_F(DrivingTest, FastCarAboveTheTopKeepsItsSpeedWhileUpIsHeld) {
     EXPECT_EQ(game.car.forwardSpeed, 0.1f);
 }
 
-TEST_F(DrivingTest, EngineSoundSwitchesOnlyInTheMainAndTopViews) {
-    for (int view : {1, 2, 4}) {
-        resetGame();
-        recordedAudio().clear();
-        game.viewMode = view;
-        driveStep();
-        EXPECT_EQ(recordedAudio().size(), view == 4 ? 0u : 1u) << "view " << view;
-        EXPECT_EQ(game.musicLoopOn, view == 4 ? 0 : 1) << "view " << view;
-    }
-}
-
 struct TurnCase {
     float heading, delta, expected;
 };

@@ -31,6 +31,20 @@ protected:
     }
 };
 
+// The drive step is followed by the engine sound's switch in the main and
+// top views only; the walker and the small view leave the sound alone.
+TEST_F(TickDispatch, EngineSoundSwitchesOnlyInTheMainAndTopViews) {
+    for (int view : {1, 2, 3, 4}) {
+        resetGame();
+        recordedAudio().clear();
+        game.viewMode = view;
+        tick();
+        const bool switches = view == 1 || view == 2;
+        EXPECT_EQ(recordedAudio().size(), switches ? 1u : 0u) << "view " << view;
+        EXPECT_EQ(game.musicLoopOn, switches ? 1 : 0) << "view " << view;
+    }
+}
+
 // Up held at heading 10 with the camera at 0, and a completed residence
 // just behind the car: inside both the demolition and the bounce square,
 // and still inside the demolition square after the bounce's push.
