@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the tests
-# without a display, the GL tests inside an Xvfb server started here, then the
-# whole suite again under the address and undefined-behaviour sanitizers,
-# and a short run of each fuzzer.
+# Installs what is missing, checks the includes' structure, builds everything
+# and runs every test: the tests without a display, the GL tests inside an
+# Xvfb server started here, then the whole suite again under the address and
+# undefined-behaviour sanitizers, and a short run of each fuzzer.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
+# The folders' order and no loops of includes, from the include lines alone.
+bash "$ROOT/scripts/check_includes.sh"
 
 run_suite() {  # build dir, extra CMake options...
   local build="$1"; shift

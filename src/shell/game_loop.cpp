@@ -126,3 +126,7 @@ void reshapeState(int width, int height) {
     game.windowWidth = width;
     game.windowHeight = height;
 }
+
+namespace {
+[[maybe_unused]] const bool resetWithTheGame = alsoOnReset(resetTicksRun);
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "shell/input.h"
+#include "world/game_state.h"
 
 namespace {
 
@@ -110,3 +111,7 @@ void resetKeyRepeat() {
     keys = {};
     specialKeys = {};
 }
+
+namespace {
+[[maybe_unused]] const bool resetWithTheGame = alsoOnReset(resetKeyRepeat);
+}  // namespace

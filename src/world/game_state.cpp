@@ -1,15 +1,27 @@
 #include "world/game_state.h"
+
+#include <vector>
+
 #include "world/city.h"
-#include "world/history.h"
-#include "world/messages.h"
-#include "world/screens.h"
 
 GameState game;
+
+namespace {
+
+std::vector<void (*)()>& moduleResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+
+}  // namespace
+
+bool alsoOnReset(void (*reset)()) {
+    moduleResets().push_back(reset);
+    return true;
+}
 
 void resetGame() {
     game = GameState();
     clearCity();
-    resetScreens();
-    clearMessages();
-    clearHistory();
+    for (void (*reset)() : moduleResets()) reset();
 }

@@ -87,7 +87,12 @@ struct GameState {
 
 extern GameState game;
 
-// Puts the game state, the city, the screens over it and the message line
-// back to their start-up values
-// (used by tests and tools; the game itself never resets).
+// Puts everything the game owns back to its start-up values: the state, the
+// city, and what the other modules keep (the screens, the message line, the
+// history, the tick count, the held-key tables), each of which registers
+// its own reset with alsoOnReset. Used by tests and tools, and by the menu's
+// "Continuar o jogo nao salvo" before it loads.
 void resetGame();
+// Adds a module's reset to resetGame; returns true so that a module can
+// register from the initialiser of a variable of its own.
+bool alsoOnReset(void (*reset)());

@@ -288,3 +288,7 @@ HistoryLoad loadHistoryFrom(const char* path) {
     history.swap(rows);
     return outcome(HistoryOutcome::loaded, "");
 }
+
+namespace {
+[[maybe_unused]] const bool resetWithTheGame = alsoOnReset(clearHistory);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/clock.h"
+#include "world/game_state.h"
 
 namespace {
 
@@ -36,3 +37,7 @@ std::vector<std::string> visibleMessages() {
 }
 
 void clearMessages() { messages.clear(); }
+
+namespace {
+[[maybe_unused]] const bool resetWithTheGame = alsoOnReset(clearMessages);
+}  // namespace

@@ -1,5 +1,7 @@
 #include "world/screens.h"
 
+#include "world/game_state.h"
+
 Screens screens;
 
 bool gamePaused() {
@@ -20,3 +22,7 @@ const char* menuItemLabel(MenuItem item) {
 }
 
 bool menuOffers(MenuItem item) { return item != MenuItem::continueUnsaved || screens.unsavedAvailable; }
+
+namespace {
+[[maybe_unused]] const bool resetWithTheGame = alsoOnReset(resetScreens);
+}  // namespace

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Checks the structure of src/ from its include lines alone:
+#  - a folder includes only from itself and the folders below it
+#      platform < world, models < vehicle < sim < render < shell
+#  - no loop among the files (a file's .h and .cpp count as one unit).
+# Prints every offending include or loop and exits 1 on any.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+allowed() {  # folder -> the folders it may include from
+    case "$1" in
+        platform) echo "platform" ;;
+        world) echo "world platform" ;;
+        models) echo "models platform" ;;
+        vehicle) echo "vehicle world platform" ;;
+        sim) echo "sim vehicle world models platform" ;;
+        render) echo "render sim vehicle world models platform" ;;
+        shell) echo "shell render sim vehicle world models platform" ;;
+        *) echo "" ;;
+    esac
+}
+
+status=0
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
+for file in */*.h */*.cpp; do
+    folder=${file%%/*}
+    unit=${file%.*}
+    echo "$unit $unit" >> "$edges"
+    while read -r target; do
+        [ -f "$target" ] || continue
+        to=${target%%/*}
+        if ! [[ " $(allowed "$folder") " == *" $to "* ]]; then
+            echo "check_includes: $file includes $target: $folder may not include from $to"
+            status=1
+        fi
+        [ "${target%.*}" = "$unit" ] || echo "$unit ${target%.*}" >> "$edges"
+    done < <(sed -n 's/^#include "\([a-z_]*\/[A-Za-z0-9_]*\.h\)".*/\1/p' "$file")
+done
+if ! loops=$(tsort "$edges" 2>&1 >/dev/null); then
+    echo "check_includes: a loop of includes among these files:"
+    echo "$loops" | sed -n 's/^tsort: /  /p'
+    status=1
+fi
+[ "$status" = 0 ] && echo "check_includes: every include goes down or across its own folder, and no files include each other in a loop"
+exit "$status"
