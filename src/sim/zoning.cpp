@@ -20,19 +20,25 @@ struct ZoneKind {
     float Building::*nearestField;  // the field every existing building lowers
 };
 
-void refuse() { playTone(1000, 250); }
+// One refusal tone for every reason a placement is refused (each building on
+// the spot, each coordinate outside the world), but at most this many for one
+// key press: every tone holds the game for 250 ms.
+constexpr int maxRefusalTones = 4;
 
-bool spotTaken(float tx, float tz) {
-    bool taken = false;
+void refuse(int reasons) {
+    for (int i = 0; i < reasons && i < maxRefusalTones; ++i) playTone(1000, 250);
+}
+
+// How many buildings stand exactly on the spot; counting stops once the
+// tones are used up.
+int buildingsOnSpot(float tx, float tz) {
+    int found = 0;
     for (const std::vector<Building>* kind : {&residences, &commerces, &industries}) {
         for (const Building& b : *kind) {
-            if (b.x == tx && b.z == tz) {
-                refuse();  // one tone per building on the spot
-                taken = true;
-            }
+            if (b.x == tx && b.z == tz && ++found == maxRefusalTones) return found;
         }
     }
-    return taken;
+    return found;
 }
 
 // Lowers `field` of every building in `kind` to its distance from (tx, tz)
@@ -53,18 +59,12 @@ void place(const ZoneKind& kind) {
     float tx = placingCoordinate(game.car.x);
     float tz = placingCoordinate(game.car.z);
 
-    bool refused = spotTaken(tx, tz);
-    if (refused) showMessage("Lugar ocupado: ja ha uma construcao aqui");
-    if (outsideWorld(game.car.x) || outsideWorld(game.car.z)) showMessage("Fora do mundo: so se constroi dentro do quadrado");
-    if (outsideWorld(game.car.x)) {
-        refuse();
-        refused = true;
-    }
-    if (outsideWorld(game.car.z)) {
-        refuse();
-        return;
-    }
-    if (refused) return;
+    const int onSpot = buildingsOnSpot(tx, tz);
+    const int outside = outsideWorld(game.car.x) + outsideWorld(game.car.z);
+    if (onSpot > 0) showMessage("Lugar ocupado: ja ha uma construcao aqui");
+    if (outside > 0) showMessage("Fora do mundo: so se constroi dentro do quadrado");
+    refuse(onSpot + outside);
+    if (onSpot + outside > 0) return;
 
     // Only the whole part of the money counts; std::trunc keeps any magnitude.
     double left = std::trunc(game.money) - kind.cost;

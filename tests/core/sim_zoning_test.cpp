@@ -63,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(Costs, ZoningMoney, ::testing::Values(
 
 // ---- refusals: spot and bounds --------------------------------------------
 
+// A spot stacked with buildings (a save can hold any number there) refuses
+// with a few tones, not one 250 ms tone per building: the game stays awake.
+TEST_F(ZoningPlace, AStackedSpotRefusesWithAtMostFourTones) {
+    for (int i = 0; i < 200; ++i) addResidence(building(250, 0, 0));
+    game.car.x = 250;  // outside as well: still four
+    placeResidence();
+    EXPECT_EQ(toneCount(), 4);
+    EXPECT_EQ(residences.size(), 200u);
+}
+
+
 struct RefusalCase {
     const char* name;
     float carX, carZ;
