@@ -1,5 +1,7 @@
 #include "shell/game_loop.h"
 
+#include <cstdio>
+
 #include "models/scenery.h"
 #include "platform/clock.h"
 #include "shell/sound_cues.h"
@@ -99,8 +101,25 @@ void resetTicksRun() { ticksDone = 0; }
 
 void setLoopHooks(const LoopHooks& newHooks) { hooks = newHooks; }
 
+namespace {
+
+// When the ticks cannot keep up (a city so big that a tick takes more than a
+// millisecond), the time left behind is let go after maxCatchUpMs of work in
+// one call, so that the window still draws and hears the player. Said once.
+void fallBehind(int now) {
+    static bool said = false;
+    if (!said) {
+        std::printf("\nVilarota: the city is too big for this machine to keep up with real time; the game runs slower than the clock\n");
+        said = true;
+    }
+    game.simClockMs = now;
+}
+
+}  // namespace
+
 // Runs ticks until the simulated clock is ahead of the elapsed time, then
-// draws one frame and arms the next call. Missed time is made up in full.
+// draws one frame and arms the next call. Missed time is made up in full, as
+// long as making it up takes less than maxCatchUpMs.
 void gameTimer(int) {
     if (gamePaused()) {
         // No tick runs, and the clock follows the elapsed time so that the
@@ -110,6 +129,7 @@ void gameTimer(int) {
         hooks.armTimer(pausedFrameMs);
         return;
     }
+    const int start = elapsedMs();
     int delay;
     do {
         int now = elapsedMs();
@@ -117,6 +137,10 @@ void gameTimer(int) {
         runTick();
         ++game.simClockMs;
         delay = game.simClockMs - now;
+        if (delay <= 0 && now - start >= maxCatchUpMs) {
+            fallBehind(now);
+            delay = 1;
+        }
     } while (delay <= 0);
     hooks.drawFrame();
     hooks.armTimer(delay);

@@ -19,6 +19,9 @@ struct LoopHooks {
 };
 void setLoopHooks(const LoopHooks& hooks);
 
+// The most time one timer call spends making up missed ticks.
+constexpr int maxCatchUpMs = 250;
+
 // While the game is paused a frame is drawn every so often and no tick runs.
 constexpr int pausedFrameMs = 16;
 

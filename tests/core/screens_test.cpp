@@ -185,6 +185,28 @@ TEST_F(ScreenKeys, APauseStopsTheTicksAndIsNeverMadeUp) {
     setLoopHooks({[] {}, [](int) {}});
 }
 
+// A tick slower than a millisecond (the clock moves two for every tick):
+// the loop never catches up, so it lets the backlog go after a quarter of a
+// second of work, draws, and says once that the game runs slow.
+int slowNow = 0;
+int slowElapsed() { return slowNow += 2; }
+
+TEST_F(ScreenKeys, ACityTooBigToKeepUpStillLetsTheWindowDraw) {
+    setLoopHooks({countFrame, recordArm});
+    game.viewMode = 3;
+    slowNow = 10000;
+    setElapsedSource(slowElapsed);
+    framesDrawn = 0;
+    ::testing::internal::CaptureStdout();
+    for (int call = 0; call < 3; ++call) gameTimer(0);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(framesDrawn, 3);
+    EXPECT_LE(game.tickInDay + game.day * 1000, 1000 + 3 * (maxCatchUpMs / 2 + 2)) << "each call stops after its share";
+    EXPECT_NE(said.find("too big for this machine to keep up"), std::string::npos);
+    EXPECT_EQ(said.find("keep up"), said.rfind("keep up")) << "said once";
+    setLoopHooks({[] {}, [](int) {}});
+}
+
 // ---------------------------------------------------------------- messages
 
 TEST_F(ScreenKeys, AMessageLivesFiveSecondsAndAtMostThreeShow) {
