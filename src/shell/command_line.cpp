@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace {
@@ -56,6 +58,10 @@ bool takeArgument(CommandLine& line, int argc, char** argv, int& i) {
             return false;
         }
         line.saveOut = argv[++i];
+        if (line.saveOut.empty()) {
+            line.error = "--save-out needs a file, not an empty name";
+            return false;
+        }
         return true;
     }
     if (std::strcmp(arg, "--continue") == 0) {
@@ -77,6 +83,14 @@ bool takeArgument(CommandLine& line, int argc, char** argv, int& i) {
     return false;
 }
 
+// Whether two names reach one file: the same name, or the same inode.
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat first, second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int argc, char** argv) {
@@ -87,6 +101,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (!line.saveOut.empty() && line.mode != RunMode::verify && line.mode != RunMode::replay) {
         line.error = "--save-out goes with --verify or --play";
+    }
+    if (!line.saveOut.empty() && sameFile(line.saveOut, line.demoPath)) {
+        line.error = "--save-out names the demo itself, which it would overwrite";
     }
     if (line.continueAutosave && line.mode != RunMode::play && line.mode != RunMode::record) {
         line.error = "--continue goes with playing or --record";

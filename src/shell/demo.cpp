@@ -261,9 +261,23 @@ int finishReplay(const char* saveOut, std::string& message) {
                       digest + ", the demo recorded " + replay->digest;
         }
     }
-    if (saveOut && !saveGameTo(saveOut)) status = 1;
+    // The final state is written only when the replay reached it; matching
+    // or not, it is what a bug report needs.
+    if (saveOut && replay->ended && replay->error.empty()) {
+        if (!saveGameTo(saveOut)) {
+            message += "; the final state could not be written to " + std::string(saveOut);
+            status = 1;
+        }
+    }
     dropReplay();
     return status;
+}
+
+int stopReplay(const char* why, std::string& message) {
+    message = "Vilarota: demo " + replay->events.path + " stopped " + why + " after " + std::to_string(ticksRun()) +
+              " ticks and " + std::to_string(replay->frames) + " frames, before its final state; nothing is verified";
+    dropReplay();
+    return 1;
 }
 
 int verifyDemo(const char* path, const char* saveOut) {

@@ -30,7 +30,11 @@ ReplayStep replayStep(std::int64_t untilTick);
 
 // After replayStep returned finished or failed: the outcome in one line and
 // the exit status (0 when the final state matches the recorded digest).
+// --save-out is written only when the replay reached the demo's end.
 int finishReplay(const char* saveOut, std::string& message);
+// A replay ended early (`why`: "by closing the window", ...): the line that
+// says so, and status 1; nothing is written.
+int stopReplay(const char* why, std::string& message);
 
 // --verify: replays the simulation alone, as fast as the ticks run.
 int verifyDemo(const char* path, const char* saveOut);

@@ -37,10 +37,20 @@ CommandLine commandLine;
 
 // Ends a replay with the outcome: for a timed one, only when it failed.
 void endReplay(bool quietWhenMatching) {
+    setEndAction(nullptr);  // the window closing as the process exits stops nothing
     std::string message;
     const char* saveOut = commandLine.saveOut.empty() ? nullptr : commandLine.saveOut.c_str();
     const int status = finishReplay(saveOut, message);
     if (status != 0 || !quietWhenMatching) std::fprintf(status == 0 ? stdout : stderr, "\n%s\n", message.c_str());
+    std::exit(status);
+}
+
+// Closing the window, SIGINT or SIGTERM end a replay between two frames, with
+// a line that says how far it came.
+void replayStoppedEarly() {
+    std::string message;
+    const int status = stopReplay(endRequested() ? "by a signal" : "by closing the window", message);
+    std::fprintf(stderr, "\n%s\n", message.c_str());
     std::exit(status);
 }
 
@@ -50,6 +60,7 @@ void endReplay(bool quietWhenMatching) {
 // meanwhile, so the pause lasts as long and is not made up afterwards.
 void playTimer(int) {
     static int startMs = windowElapsedMs();
+    if (endRequested()) runEndAction();
     switch (replayStep(windowElapsedMs() - startMs)) {
         case ReplayStep::frame:
             replayFrame();
@@ -69,23 +80,36 @@ double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Every recorded frame, with the ticks before it, as fast as the machine can.
-void timedemoTimer(int) {
+struct Timedemo {
     std::vector<double> frameMs;
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
-    while (replayStep(maxDemoTicks) == ReplayStep::frame) {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last = start;
+};
+
+void reportTimedemo(const Timedemo& t) {
+    const double seconds = msSince(t.start) / 1000;
+    std::vector<double> sorted = t.frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    std::printf("\nVilarota: timedemo %s: %zu frames in %.3f s, %.1f fps; fastest %.2f ms, median %.2f ms, slowest %.2f ms\n",
+                commandLine.demoPath.c_str(), n, seconds, seconds > 0 ? n / seconds : 0.0, n ? sorted.front() : 0.0,
+                n ? sorted[n / 2] : 0.0, n ? sorted.back() : 0.0);
+}
+
+// Every recorded frame, with the ticks before it, as fast as the machine can:
+// one frame a timer call, so the window and the signals are heard between.
+void timedemoTimer(int) {
+    static Timedemo timing;
+    if (endRequested()) runEndAction();
+    if (replayStep(maxDemoTicks) == ReplayStep::frame) {
         replayFrame();
         glFinish();
-        frameMs.push_back(msSince(last));
-        last = std::chrono::steady_clock::now();
+        timing.frameMs.push_back(msSince(timing.last));
+        timing.last = std::chrono::steady_clock::now();
+        glutTimerFunc(0, timedemoTimer, 0);
+        return;
     }
-    const double seconds = msSince(start) / 1000;
-    std::sort(frameMs.begin(), frameMs.end());
-    const std::size_t n = frameMs.size();
-    std::printf("\nVilarota: timedemo %s: %zu frames in %.3f s, %.1f fps; fastest %.2f ms, median %.2f ms, slowest %.2f ms\n",
-                commandLine.demoPath.c_str(), n, seconds, seconds > 0 ? n / seconds : 0.0, n ? frameMs.front() : 0.0,
-                n ? frameMs[n / 2] : 0.0, n ? frameMs.back() : 0.0);
+    reportTimedemo(timing);
     endReplay(true);
 }
 
@@ -103,6 +127,8 @@ int runReplay() {
     useScenerySeedFromReplay(true);
     setUpScenery();
     useScenerySeedFromReplay(false);
+    catchEndSignals();
+    setEndAction(replayStoppedEarly);
     glutTimerFunc(0, timed ? timedemoTimer : playTimer, 0);
     glutMainLoop();
     return 0;

@@ -175,6 +175,7 @@ void openWindow(std::vector<char*>& arguments) {
 void registerReplayCallbacks() {
     glutDisplayFunc(noDisplay);
     glutReshapeFunc(reshapeProjection);
+    glutCloseFunc(runEndAction);
 }
 
 int windowElapsedMs() { return glutGet(GLUT_ELAPSED_TIME); }

@@ -2,7 +2,9 @@
 // and demos that are cut short, garbage or hostile are refused with a message
 // and status 1, never a crash or a hang.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/audio.h"
@@ -148,6 +150,38 @@ INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
     Damage{"Empty", emptyFile, "not a Vilarota demo"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --save-out holds the final state a replay reached: written when the demo
+// was replayed to its end (matching or not), never after a replay that
+// failed part-way, and never over the demo under another name.
+TEST_F(DemoFiles, TheSavedOutStateIsWrittenOnlyForAReplayThatReachedTheEnd) {
+    recordSession();
+    const std::string out = dir.file("out.pxo");
+    struct Case { const char* name; std::string (*apply)(const std::string&); bool written; };
+    const Case cases[] = {
+        {"verified", [](const std::string& t) { return t; }, true},
+        {"another final state", otherDigest, true},
+        {"a garbage line part-way", garbageLine, false},
+        {"no end", withoutEnd, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(out.c_str());
+        const std::string copy = dir.file("copy.demo");
+        writeFile(copy, c.apply(readFile(demo)));
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        verify(copy, out.c_str());
+        ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(access(out.c_str(), F_OK) == 0, c.written);
+    }
+    std::string link = dir.file("link.demo"), demoPath = demo;
+    ASSERT_EQ(symlink(demo.c_str(), link.c_str()), 0);
+    std::vector<char*> argv = {const_cast<char*>("vilarota"), const_cast<char*>("--verify"), &demoPath[0],
+                               const_cast<char*>("--save-out"), &link[0]};
+    EXPECT_NE(parseCommandLine(5, argv.data()).error.find("names the demo itself"), std::string::npos);
+}
+
 struct LineCase {
     std::vector<const char*> args;
     RunMode mode;
@@ -173,6 +207,8 @@ TEST(CommandLine, TakesItsOwnOptionsAndPassesGlutsOn) {
         {{"vilarota", "--play", "a", "--verify", "b"}, RunMode::replay, "cannot be combined", {}},
         {{"vilarota", "--save-out", "o.pxo"}, RunMode::play, "--save-out goes with", {}},
         {{"vilarota", "--continue", "--verify", "a"}, RunMode::verify, "--continue goes with", {}},
+        {{"vilarota", "--verify", "a.demo", "--save-out", ""}, RunMode::verify, "not an empty name", {}},
+        {{"vilarota", "--verify", "a.demo", "--save-out", "a.demo"}, RunMode::verify, "names the demo itself", {}},
     };
     for (const LineCase& c : cases) {
         std::vector<char*> argv;

@@ -3,7 +3,9 @@
 // game wrote when it was stopped, whatever the clock says at replay time.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "keys/played_game.h"
@@ -128,6 +130,43 @@ TEST(Demo, ASessionThroughTheScreensAndAPauseReplaysExactly) {
     const std::string recorded = readFile(demo);
     const long ticks = std::stol(recorded.substr(recorded.rfind("\nend ") + 5));
     EXPECT_GE(took.count(), ticks + 1500) << "the recorded pause of two seconds went by faster on replay";
+}
+
+// A demo of an empty world with very many frames: minutes of replay.
+std::string longDemo(int frames) {
+    std::string text = "vilarota-demo 1\nstart new\nsc 0 1800000000\n";
+    for (int f = 1; f <= frames; ++f) text += "fr " + std::to_string(f * 16) + "\n";
+    return text + "end " + std::to_string(frames * 16 + 1) + " 1:0000000000000000\n";
+}
+
+// Every replay in a window hears a signal and the window's close between two
+// frames, says how far it came, exits 1 and writes no --save-out.
+TEST(Demo, AReplayInAWindowStopsWithinASecondWhenAskedTo) {
+    struct Case { const char* name; const char* mode; bool bySignal; };
+    const Case cases[] = {
+        {"timedemo, signal", "--timedemo", true},
+        {"timedemo, closed", "--timedemo", false},
+        {"play, closed", "--play", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayedGame game;
+        writeFile(game.dir.file("long.demo"), longDemo(200000));
+        std::string why;
+        std::vector<std::string> arguments = {c.mode, "long.demo"};
+        if (std::string(c.mode) == "--play") arguments.insert(arguments.end(), {"--save-out", "out.pxo"});
+        ASSERT_TRUE(startReplayWindow(game, arguments, why)) << why;
+        waitMs(1000);
+        const auto asked = std::chrono::steady_clock::now();
+        if (c.bySignal) {
+            kill(game.pid, SIGTERM);
+        } else {
+            closeWindow(game);
+        }
+        EXPECT_EQ(waitForExit(game, 5000), 1) << game.printed;
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count(), 1000);
+        EXPECT_FALSE(std::filesystem::exists(game.dir.file("out.pxo")));
+    }
 }
 
 }  // namespace

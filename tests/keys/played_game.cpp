@@ -126,7 +126,9 @@ bool readHeader(const std::string& path, SavedHeader& h) {
 
 }  // namespace
 
-bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay, std::string& why) {
+namespace {
+
+bool waitForWindow(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay, std::string& why) {
     if (game.folder.empty()) game.folder = game.dir.path.string();
     std::error_code exists;
     std::filesystem::create_directory_symlink(VILAROTA_SOURCE_DIR "/ArquivosJogo", game.folder + "/ArquivosJogo", exists);
@@ -151,6 +153,17 @@ bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool
     }
     XSetInputFocus(game.display, game.window, RevertToPointerRoot, CurrentTime);
     XSync(game.display, False);
+    return true;
+}
+
+}  // namespace
+
+bool startReplayWindow(PlayedGame& game, const std::vector<std::string>& arguments, std::string& why) {
+    return waitForWindow(game, arguments, false, why);
+}
+
+bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay, std::string& why) {
+    if (!waitForWindow(game, arguments, unsetDisplay, why)) return false;
     // The game reads keys once its main loop runs; the first save says so.
     // A busy machine may take long to get there: ask again every two seconds.
     SavedHeader ignored;
@@ -163,6 +176,18 @@ bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool
 }
 
 PlayedGame::~PlayedGame() { stopGame(*this, SIGKILL); }
+
+void closeWindow(PlayedGame& game) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = game.window;
+    event.xclient.message_type = XInternAtom(game.display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(game.display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(game.display, game.window, False, NoEventMask, &event);
+    XFlush(game.display);
+}
 
 void stopGame(PlayedGame& game, int signal) {
     if (game.pid > 0) {

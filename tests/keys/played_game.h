@@ -35,6 +35,12 @@ struct PlayedGame {
 // and gives it the keyboard focus. False (with the reason in `why`) if the
 // window never appeared.
 bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay, std::string& why);
+// Starts a replay (--play or --timedemo) and waits only for its window,
+// which takes no keys.
+bool startReplayWindow(PlayedGame& game, const std::vector<std::string>& arguments, std::string& why);
+// Asks the window to close, as a window manager's close button does.
+void closeWindow(PlayedGame& game);
+
 // Ends the game with `signal` (SIGTERM: as a player's kill request).
 void stopGame(PlayedGame& game, int signal = 15);
 
