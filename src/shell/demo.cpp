@@ -1,13 +1,13 @@
 #include "shell/demo.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -51,26 +51,12 @@ bool readStartSave(const char* path, std::string& bytes) {
     return regular;
 }
 
-// A scratch folder for the saves a replay loads and writes.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        char pattern[] = "/tmp/vilarota-demo-XXXXXX";
-        if (mkdtemp(pattern)) path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
-
 // ---------------------------------------------------------------- replaying
 
 struct Replay {
+    DemoSource source;    // the demo, opened once
     DemoReader events;
-    DemoReader readings;  // a second cursor over the same file, for the calendar
-    ScratchDir scratch;
+    DemoReader readings;  // a second cursor over the same demo, for the calendar
     DemoEvent next;
     bool haveNext = false;
     bool ended = false;   // the end line was reached
@@ -184,30 +170,42 @@ namespace {
 void dropReplay() {
     closeDemo(replay->events);
     closeDemo(replay->readings);
+    closeDemoSource(replay->source);
     delete replay;
     replay = nullptr;
     setCalendarSource(nullptr);
+}
+
+// The state the demo starts from: a new game, or its starting save copied
+// into a memory file and loaded from there (no scratch file on any disk).
+bool loadReplayStart(const char* path) {
+    const int start = memfd_create("vilarota-start", MFD_CLOEXEC);
+    std::FILE* startOut = start >= 0 ? fdopen(dup(start), "wb") : nullptr;
+    bool newGame = false;
+    bool ok = startOut && openDemo(replay->events, replay->source, startOut, newGame);
+    if (startOut) ok = std::fclose(startOut) == 0 && ok;
+    bool ignored;
+    ok = ok && openDemo(replay->readings, replay->source, nullptr, ignored);
+    if (ok) {
+        resetTicksRun();
+        setCalendarSource(replayedCalendar);
+        lseek(start, 0, SEEK_SET);
+        const std::string name = std::string(path) + "'s starting save";
+        const LoadResult loaded = loadGameFromOpenFile(newGame ? -1 : start, name.c_str());
+        if (loaded.outcome == LoadOutcome::refused) failReplay(std::string(path) + ": its starting save is refused: " + loaded.message);
+    }
+    if (start >= 0) close(start);
+    return ok;
 }
 
 }  // namespace
 
 bool startReplay(const char* path, std::string& error) {
     replay = new Replay();
-    const std::string start = replay->scratch.file("start.pxo");
-    std::FILE* saveOut = std::fopen(start.c_str(), "wb");
-    bool newGame = false;
-    bool ok = saveOut && openDemo(replay->events, path, saveOut, newGame);
-    if (saveOut) ok = std::fclose(saveOut) == 0 && ok;
-    bool ignored;
-    ok = ok && openDemo(replay->readings, path, nullptr, ignored);
-    if (ok) {
-        resetTicksRun();
-        setCalendarSource(replayedCalendar);
-        const LoadResult loaded = loadGameFrom(newGame ? replay->scratch.file("none.pxo").c_str() : start.c_str());
-        if (loaded.outcome == LoadOutcome::refused) failReplay(std::string(path) + ": its starting save is refused: " + loaded.message);
-    }
+    const bool ok = openDemoSource(replay->source, path) && loadReplayStart(path);
     if (!ok || !replay->error.empty()) {
         error = !replay->error.empty()          ? replay->error
+                : !replay->source.error.empty() ? replay->source.error
                 : !replay->events.error.empty() ? replay->events.error
                                                 : std::string(path) + ": could not be read";
         dropReplay();

@@ -1,5 +1,11 @@
 #include "shell/demo_file.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
@@ -63,6 +69,7 @@ bool readLine(DemoReader& reader, std::string& text, bool& tooLong) {
         text.push_back(static_cast<char>(c));
     }
     if (c == EOF && text.empty()) return false;
+    if (!text.empty() && text.back() == '\r') text.pop_back();  // a demo that went through CRLF line ends
     ++reader.line;
     return true;
 }
@@ -101,7 +108,9 @@ bool copySave(DemoReader& reader, std::int64_t bytes, std::FILE* saveOut) {
         if (saveOut && std::fwrite(buffer, 1, got, saveOut) != got) return fail(reader, "could not copy the starting save");
         bytes -= static_cast<std::int64_t>(got);
     }
-    if (std::getc(reader.file) != '\n') return fail(reader, "the starting save is not followed by a line break");
+    int next = std::getc(reader.file);
+    if (next == '\r') next = std::getc(reader.file);
+    if (next != '\n') return fail(reader, "the starting save is not followed by a line break");
     return true;
 }
 
@@ -159,9 +168,11 @@ bool closeDemoForWriting() {
     return ok;
 }
 
-bool openDemo(DemoReader& reader, const char* path, std::FILE* saveOut, bool& newGame) {
-    reader.path = path;
-    reader.file = std::fopen(path, "rb");
+bool openDemo(DemoReader& reader, const DemoSource& source, std::FILE* saveOut, bool& newGame) {
+    reader.path = source.path;
+    // The source's own name reopens it with an offset of this cursor's own.
+    const std::string own = "/proc/self/fd/" + std::to_string(source.fd);
+    reader.file = source.fd >= 0 ? std::fopen(own.c_str(), "rb") : nullptr;
     if (!reader.file) return fail(reader, std::strerror(errno));
     std::string text, words[4];
     bool tooLong;
@@ -210,4 +221,82 @@ std::string stateDigest(const std::string& saveBytes) {
     char text[64];
     std::snprintf(text, sizeof text, "%zu:%016" PRIx64, saveBytes.size(), hash);
     return text;
+}
+
+// ---------------------------------------------------------------- the source
+
+namespace {
+
+constexpr std::int64_t maxPipedDemoBytes = 1024LL * 1024 * 1024;
+constexpr int fifoWriterWaitMs = 10000;
+
+bool sourceFails(DemoSource& source, const std::string& why) {
+    source.error = source.path + ": " + why;
+    if (source.fd >= 0) close(source.fd);
+    source.fd = -1;
+    return false;
+}
+
+// Waits for the first bytes of a pipe (or for its end). A FIFO that nobody
+// has opened for writing reads as ended at once: give a writer ten seconds
+// to come, saying so, rather than hanging or refusing in a race.
+bool awaitPipe(int fd, DemoSource& source) {
+    bool said = false;
+    for (int waited = 0;; waited += 100) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) > 0 && (p.revents & POLLIN)) return true;
+        if ((p.revents & POLLHUP) != 0) return true;  // a writer came and went: read what it left
+        if (waited >= fifoWriterWaitMs) return sourceFails(source, "no program wrote into this pipe within ten seconds");
+        if (!said && waited >= 1000) {
+            std::fprintf(stderr, "Vilarota: waiting for a program to write the demo into %s\n", source.path.c_str());
+            said = true;
+        }
+    }
+}
+
+// A pipe's bytes, copied once into a memory file that both cursors reopen.
+bool copyPipe(int in, DemoSource& source) {
+    const int copy = memfd_create("vilarota-demo", MFD_CLOEXEC);
+    if (copy < 0) return sourceFails(source, std::strerror(errno));
+    if (!awaitPipe(in, source)) {
+        close(copy);
+        return false;
+    }
+    fcntl(in, F_SETFL, fcntl(in, F_GETFL) & ~O_NONBLOCK);
+    char buffer[65536];
+    std::int64_t total = 0;
+    ssize_t got;
+    while ((got = read(in, buffer, sizeof buffer)) > 0) {
+        total += got;
+        if (total > maxPipedDemoBytes || write(copy, buffer, static_cast<std::size_t>(got)) != got) {
+            close(copy);
+            return sourceFails(source, total > maxPipedDemoBytes ? "more than 1 GB through a pipe; give it as a file"
+                                                                 : std::string("could not be copied: ") + std::strerror(errno));
+        }
+    }
+    close(in);
+    source.fd = copy;
+    return got == 0 || sourceFails(source, std::strerror(errno));
+}
+
+}  // namespace
+
+bool openDemoSource(DemoSource& source, const char* path) {
+    source = DemoSource{};
+    source.path = path;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    source.fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (source.fd < 0) return sourceFails(source, std::strerror(errno));
+    struct stat info;
+    if (fstat(source.fd, &info) != 0) return sourceFails(source, std::strerror(errno));
+    if (S_ISREG(info.st_mode)) return true;
+    if (!S_ISFIFO(info.st_mode)) return sourceFails(source, "not a file or a pipe");
+    const int pipeFd = source.fd;
+    source.fd = -1;
+    return copyPipe(pipeFd, source);
+}
+
+void closeDemoSource(DemoSource& source) {
+    if (source.fd >= 0) close(source.fd);
+    source.fd = -1;
 }

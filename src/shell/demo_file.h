@@ -35,8 +35,20 @@ struct DemoReader {
     std::string error;  // set with the line number once something is refused
 };
 
-// Opens the demo and reads its start; `newGame` tells which start it has.
-bool openDemo(DemoReader& reader, const char* path, std::FILE* saveOut, bool& newGame);
+// A demo opened once: a regular file as it is; a pipe or FIFO (a shell's
+// <(...), /dev/stdin) copied into memory as it is read, after waiting up to
+// ten seconds, with a line, for a writer. Anything else is refused at once.
+struct DemoSource {
+    int fd = -1;
+    std::string path;
+    std::string error;  // "path: why" when refused
+};
+bool openDemoSource(DemoSource& source, const char* path);
+void closeDemoSource(DemoSource& source);
+
+// Opens a cursor over the source and reads its start; `newGame` tells which
+// start it has. Every cursor reads the source from its beginning.
+bool openDemo(DemoReader& reader, const DemoSource& source, std::FILE* saveOut, bool& newGame);
 // The next event, false at the end of the file or on an error (see `error`).
 bool readDemoEvent(DemoReader& reader, DemoEvent& event);
 void closeDemo(DemoReader& reader);

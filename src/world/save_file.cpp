@@ -330,6 +330,14 @@ LoadResult loadGameFrom(const char* path) {
     return r;
 }
 
+LoadResult loadGameFromOpenFile(int fd, const char* name) {
+    damagedSave = DamagedSave();
+    clearHistory();
+    LoadResult r = fd >= 0 ? readSave(name, fd, PathTarget{}) : LoadResult{};
+    placeCameraBehindCar();
+    return r;
+}
+
 void reportLoad(const char* path, const LoadResult& r) {
     if (!r.historyMessage.empty()) {
         std::fprintf(stderr, "%s\n", r.historyMessage.c_str());

@@ -32,6 +32,11 @@ LoadOutcome loadGame();
 // The bytes a save of the present state writes, made in memory.
 std::string saveGameBytes();
 
+// Loads a save already open for reading at its start (a demo's starting save,
+// held in memory), named `name` in the messages; no history goes with it.
+// An `fd` of -1 starts a new game the same way.
+LoadResult loadGameFromOpenFile(int fd, const char* name);
+
 // Says what loading `path` gave, if anything: its line on the console and a
 // line on the screen.
 void reportLoad(const char* path, const LoadResult& r);
