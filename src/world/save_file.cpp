@@ -150,8 +150,7 @@ struct RecordSlots {
 // the second changes; the generator ends where reseeding every time leaves it.
 struct GrowthDraws {
     std::time_t second = -1;
-    int buildDays = 0;
-    int growDays = 0;
+    BuildingPeriods periods{0, 0};
 };
 
 Building readBuilding(SaveNumbers& in, RecordSlots& s, GrowthDraws& draws) {
@@ -171,11 +170,10 @@ Building readBuilding(SaveNumbers& in, RecordSlots& s, GrowthDraws& draws) {
     if (now != draws.second) {
         draws.second = now;
         std::srand(static_cast<unsigned>(now));
-        draws.buildDays = std::rand() % 10 + 5;
-        draws.growDays = std::rand() % 30 + 5;
+        draws.periods = drawBuildingPeriods();
     }
-    b.buildDays = draws.buildDays;
-    b.growDays = draws.growDays;
+    b.buildDays = draws.periods.buildDays;
+    b.growDays = draws.periods.growDays;
     b.dayCount = 0;
     return b;
 }
