@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_path.h"
+#include "platform/regular_file.h"
 #include "world/city.h"
 #include "world/file_replace.h"
 #include "world/game_state.h"
@@ -287,27 +288,21 @@ LoadResult readSave(const char* path, int fd, const PathTarget& target) {
 }
 
 // Opens the save only when it is a regular file: a pipe would block the game
-// and a device never ends. O_NONBLOCK keeps even the open from waiting.
+// and a device never ends.
 LoadResult openAndRead(const char* path, const PathTarget& target) {
-    struct stat s;
-    if (stat(path, &s) != 0) return result(LoadOutcome::newGame, "");
-    int fd = S_ISREG(s.st_mode) ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-    const int openError = errno;
-    if (fd >= 0 && (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))) {
-        close(fd);
-        fd = -1;
-    }
-    if (!S_ISREG(s.st_mode))
-        return result(LoadOutcome::newGame, std::string("Vilarota: ") + path + " is " + fileKindName(s.st_mode) +
+    const RegularPath file = openRegularPath(path);
+    if (!file.found) return result(LoadOutcome::newGame, "");
+    if (!S_ISREG(file.info.st_mode))
+        return result(LoadOutcome::newGame, std::string("Vilarota: ") + path + " is " + fileKindName(file.info.st_mode) +
                                                 ", not a regular file; starting a new game, and s will not save there.");
-    if (fd < 0)
+    if (file.fd < 0)
         return result(LoadOutcome::newGame, std::string("Vilarota: ") + path + " can't be read (" +
-                                                std::strerror(openError) +
+                                                std::strerror(file.error) +
                                                 "); starting a new game, and s will not save over it.");
     PathTarget opened = target;
-    opened.info = s;  // the file actually read, for the backup
-    LoadResult r = readSave(path, fd, opened);
-    close(fd);
+    opened.info = file.info;  // the file actually read, for the backup
+    LoadResult r = readSave(path, file.fd, opened);
+    close(file.fd);
     return r;
 }
 
