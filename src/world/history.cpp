@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "platform/file_path.h"
+#include "platform/file_replace.h"
 #include "platform/regular_file.h"
-#include "world/file_replace.h"
 #include "world/game_state.h"
 
 const char* const historyHeader = "month,year,money,population,residences,commerces,industries";

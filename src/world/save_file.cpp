@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -14,9 +13,9 @@
 
 #include "platform/clock.h"
 #include "platform/file_path.h"
+#include "platform/file_replace.h"
 #include "platform/regular_file.h"
 #include "world/city.h"
-#include "world/file_replace.h"
 #include "world/game_state.h"
 #include "world/history.h"
 #include "world/messages.h"
@@ -70,22 +69,6 @@ bool writeGame(std::FILE* f) {
     return true;
 }
 
-// Copies the file at `from` (already known to be regular) into `to`.
-bool copyInto(const std::string& from, std::FILE* to) {
-    int fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    std::FILE* in = fd >= 0 ? fdopen(fd, "r") : nullptr;
-    if (!in) {
-        if (fd >= 0) close(fd);
-        return false;
-    }
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, to);
-    bool ok = !std::ferror(in);
-    std::fclose(in);
-    return ok;
-}
-
 bool saveFailed(const char* path, const std::string& why) {
     std::fprintf(stderr, "Vilarota: could not save the game to %s: %s\n", path, why.c_str());
     std::fflush(stderr);
@@ -104,7 +87,7 @@ bool saveGameTo(const char* path) {
     if (isDamagedSave(target)) {
         PathTarget backup = resolvePathTarget(target.path + ".bak");
         if (!backup.problem.empty()) return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + backup.problem);
-        if (!replaceFile(backup, [&](std::FILE* f) { return copyInto(target.path, f); }))
+        if (!replaceFile(backup, [&](std::FILE* f) { return copyFileInto(target.path, f); }))
             return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + std::strerror(errno));
     }
     errno = 0;

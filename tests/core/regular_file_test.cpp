@@ -1,5 +1,5 @@
 // Opening only regular files without ever waiting, and reading them whole
-// under a cap.
+// under a cap; and the safe replace and copy the saves are written with.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "platform/file_path.h"
+#include "platform/file_replace.h"
 #include "platform/regular_file.h"
 #include "support/temp_dir.h"
 
@@ -190,6 +193,105 @@ TEST(RegularFile, ReadingAFolderFails) {
     EXPECT_FALSE(readUpTo(fd, 100, bytes));
     EXPECT_EQ(errno, EISDIR);
     close(fd);
+}
+
+// ---------------------------------------------------------------- replace and copy
+
+TEST(FileReplace, ReplacesKeepingThePermissionBitsAndNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.file("city.pxo");
+    writeFile(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(replaceFile(resolvePathTarget(path), [](std::FILE* f) { return std::fputs("new", f) >= 0; }));
+    EXPECT_EQ(readFile(path), "new");
+    struct stat s;
+    ASSERT_EQ(stat(path.c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0640u);
+    EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);
+}
+
+TEST(FileReplace, AFailedWriteLeavesTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.file("city.pxo");
+    writeFile(path, "old");
+    EXPECT_FALSE(replaceFile(resolvePathTarget(path), [](std::FILE* f) {
+        std::fputs("half", f);
+        return false;
+    }));
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0);
+}
+
+struct StaleCase {
+    const char* name;
+    Kind kind;
+    bool removed;
+};
+
+class StaleTemp : public ::testing::TestWithParam<StaleCase> {};
+
+TEST_P(StaleTemp, OnlyFilesAndLinksAreRemoved) {
+    const StaleCase& c = GetParam();
+    TempDir dir;
+    const std::string path = make(dir, c.kind);
+    removeStaleTemp(path);
+    struct stat s;
+    EXPECT_EQ(lstat(path.c_str(), &s) != 0, c.removed);
+    if (c.kind == Kind::linkToRegular) {
+        EXPECT_EQ(readFile(dir.file("target")), content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StaleTemp,
+    ::testing::Values(StaleCase{"regular", Kind::regular, true}, StaleCase{"link", Kind::linkToRegular, true},
+                      StaleCase{"dangling_link", Kind::danglingLink, true}, StaleCase{"fifo", Kind::fifo, false},
+                      StaleCase{"folder", Kind::folder, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only a file there that can't be opened counts; one that is gone since the
+// path was resolved does not.
+TEST(FileReplace, UnreadableOnlyWhenAFileThereCannotBeOpened) {
+    TempDir dir;
+    writeFile(dir.file("city.pxo"), "old");
+    ASSERT_EQ(symlink("loop", dir.file("loop").c_str()), 0);
+    struct Case {
+        const char* name;
+        bool exists;
+        bool unreadable;
+        int error;
+    } cases[] = {{"city.pxo", true, false, 0},
+                 {"city.pxo", false, false, 0},
+                 {"gone.pxo", true, false, 0},
+                 {"loop", true, true, ELOOP},
+                 {"loop", false, false, 0}};
+    for (const Case& c : cases) {
+        PathTarget target;
+        target.path = dir.file(c.name);
+        target.exists = c.exists;
+        EXPECT_EQ(unreadableFile(target), c.unreadable) << c.name << " exists " << c.exists;
+        if (c.unreadable) {
+            EXPECT_EQ(errno, c.error) << c.name;
+        }
+    }
+}
+
+TEST(FileReplace, CopyFollowsNoLink) {
+    TempDir dir;
+    writeFile(dir.file("real"), content);
+    ASSERT_EQ(symlink("real", dir.file("link").c_str()), 0);
+    for (const char* name : {"real", "link", "missing"}) {
+        char* data = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&data, &size);
+        ASSERT_NE(out, nullptr);
+        const bool copied = copyFileInto(dir.file(name), out);
+        std::fclose(out);
+        const std::string got(data, size);
+        std::free(data);
+        EXPECT_EQ(copied, std::string(name) == "real") << name;
+        EXPECT_EQ(got, copied ? content : "") << name;
+    }
 }
 
 }  // namespace
