@@ -13,6 +13,7 @@
 #include "models/obj_scan.h"
 #include "platform/heap.h"
 #include "platform/mapped_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "platform/dib.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -12,7 +11,7 @@
 #include <string>
 
 #include "platform/file_path.h"
-#include "platform/mapped_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -538,36 +537,6 @@ void report(DibError e) {
     std::fprintf(stderr, "%s\n", text);
 }
 
-enum class ReadResult { ok, failed, tooLarge, outOfMemory };
-
-// The whole file in memory, read only when it is a regular file: a pipe
-// would keep the game waiting and a device may never end. An empty file
-// counts as unreadable, as a file mapping of it would; one above the cap is
-// refused before anything is read. A file that grows meanwhile is read up
-// to the size it had when opened.
-ReadResult readFile(const char* path, std::vector<unsigned char>& bytes) {
-    size_t size = 0;
-    int fd = openRegularFile(path, &size);
-    if (fd < 0) return ReadResult::failed;
-    ReadResult result = size > dibMaxFileSize ? ReadResult::tooLarge : ReadResult::ok;
-    try {
-        if (result == ReadResult::ok) bytes.resize(size);
-    } catch (const std::bad_alloc&) {
-        result = ReadResult::outOfMemory;
-    }
-    size_t got = 0;
-    while (result == ReadResult::ok && got < size) {
-        ssize_t n = read(fd, bytes.data() + got, size - got);
-        if (n < 0) result = ReadResult::failed;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    close(fd);
-    bytes.resize(got);
-    if (result == ReadResult::ok && bytes.empty()) result = ReadResult::failed;
-    return result;
-}
-
 }  // namespace
 
 std::optional<RgbImage> decodeDibMemory(const unsigned char* data, size_t size) {
@@ -582,27 +551,31 @@ std::optional<RgbImage> decodeDibMemory(const unsigned char* data, size_t size) 
 
 std::optional<RgbImage> decodeDib(const char* path) {
     if (!path) path = "";
-    std::vector<unsigned char> bytes;
-    ReadResult r = readFile(path, bytes);
-    if (r == ReadResult::failed) {
+    // The whole file in memory, read only when it is a regular file of at
+    // most the cap. An empty file counts as unreadable, as a file mapping of
+    // it would.
+    std::string bytes;
+    WholeFile r = readRegularFile(path, dibMaxFileSize, bytes);
+    if (r == WholeFile::ok && bytes.empty()) r = WholeFile::unreadable;
+    if (r == WholeFile::unreadable) {
         std::fprintf(stderr, "Failed to open DIB file %s.\n", path);
         return std::nullopt;
     }
-    if (r == ReadResult::tooLarge) {
+    if (r == WholeFile::tooLarge) {
         std::fprintf(stderr, "DIB file %s is larger than %zu MB.\n", path, dibMaxFileSize >> 20);
         return std::nullopt;
     }
-    if (r == ReadResult::outOfMemory) {
+    if (r == WholeFile::outOfMemory) {
         report(DibError::outOfMemory);
         return std::nullopt;
     }
-    return decodeDibMemory(bytes.data(), bytes.size());
+    return decodeDibMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 std::optional<RgbImage> loadImage(const char* gamePath) {
     std::string path = platformPath(gamePath);
-    // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Opened without blocking: a pipe would wait for a writer.
+    int fd = openWithoutBlocking(path.c_str());
     if (fd < 0) return std::nullopt;
     close(fd);
     return decodeDib(path.c_str());

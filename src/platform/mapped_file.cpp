@@ -1,6 +1,5 @@
 #include "platform/mapped_file.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -8,6 +7,8 @@
 
 #include <atomic>
 #include <cstdint>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -62,18 +63,6 @@ int guardMapping(const void* mapping, size_t size) {
 }
 
 }  // namespace
-
-int openRegularFile(const char* fileName, size_t* size) {
-    int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    *size = size_t(info.st_size);
-    return fd;
-}
 
 MappedFile::~MappedFile() {
     if (guard >= 0) {

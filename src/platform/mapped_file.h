@@ -1,13 +1,8 @@
-// Regular files opened for reading, and read-only mappings of them: a big
-// model's text is read where it lies in the page cache instead of being
-// copied, and the pages already read can be given back as the reading goes on.
+// Read-only mappings of regular files: a big model's text is read where it
+// lies in the page cache instead of being copied, and the pages already read
+// can be given back as the reading goes on.
 #pragma once
 #include <cstddef>
-
-// Opens `fileName` for reading without waiting on a pipe and gives its size;
-// -1 when it can't be opened or is not a regular file. The caller closes the
-// descriptor.
-int openRegularFile(const char* fileName, size_t* size);
 
 // The file's bytes. They are not followed by a NUL: readers stop at `size`.
 // If another program cuts the file short while it is mapped, the pages it

@@ -1,16 +1,16 @@
 #include "shell/demo.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/regular_file.h"
 #include "render/frame_update.h"
 #include "shell/autosave.h"
 #include "shell/demo_file.h"
@@ -40,15 +40,14 @@ std::time_t recordedCalendar() {
 
 // The save file's bytes, if it is a regular file a demo can hold.
 bool readStartSave(const char* path, std::string& bytes) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    size_t size = 0;
+    int fd = openRegularFile(path, &size);
     if (fd < 0) return false;
-    struct stat info;
-    bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxDemoSaveBytes;
-    char buffer[65536];
-    ssize_t got;
-    while (regular && (got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+    const bool fits = size <= std::uint64_t(maxDemoSaveBytes);
+    // Read to the end of the file; a read error keeps what came before it.
+    if (fits) readUpTo(fd, SIZE_MAX, bytes);
     close(fd);
-    return regular;
+    return fits;
 }
 
 // ---------------------------------------------------------------- replaying

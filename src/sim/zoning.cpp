@@ -1,7 +1,6 @@
 #include "sim/zoning.h"
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -79,16 +78,15 @@ void place(const ZoneKind& kind) {
     b.nearestIndustry = nearestPass(industries, kind.nearestField, tx, tz);
 
     seedFromClock();
-    int buildDraw = std::rand();
-    int growDraw = std::rand();
+    const BuildingPeriods periods = drawBuildingPeriods();
     b.x = tx;
     b.y = 0;
     b.z = tz;
     b.height = 2;
     b.built = 0;
     b.dayCount = 0;
-    b.buildDays = buildDraw % 10 + 5;
-    b.growDays = growDraw % 30 + 5;
+    b.buildDays = periods.buildDays;
+    b.growDays = periods.growDays;
     kind.collection.push_back(b);
 
     game.money = left;

@@ -1,5 +1,6 @@
 #include "world/city.h"
 #include <cmath>
+#include <cstdlib>
 
 std::vector<Building> residences;
 std::vector<Building> industries;
@@ -21,6 +22,13 @@ RoadTile makeRoadTile(float x, float y, float z, float heading) {
         tile.corners[i][1] = static_cast<float>(z - std::cos(radians) * 1.41421356);
     }
     return tile;
+}
+
+BuildingPeriods drawBuildingPeriods() {
+    BuildingPeriods periods;
+    periods.buildDays = std::rand() % 10 + 5;
+    periods.growDays = std::rand() % 30 + 5;
+    return periods;
 }
 
 void clearCity() {

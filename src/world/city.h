@@ -42,6 +42,17 @@ extern std::vector<Tree> trees;
 
 RoadTile makeRoadTile(float x, float y, float z, float heading);
 
+// How long a new or loaded building takes to be built and then to grow.
+struct BuildingPeriods {
+    int buildDays;
+    int growDays;
+};
+
+// Draws a building's periods from the C generator: two rand() calls, the
+// build days first (5 to 14), then the grow days (5 to 34). The caller seeds
+// the generator; replays depend on this order and count of draws.
+BuildingPeriods drawBuildingPeriods();
+
 // Removes the record at `index`, keeping the others in order.
 template <typename T>
 void removeAt(std::vector<T>& collection, std::size_t index) {

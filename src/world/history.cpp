@@ -1,19 +1,18 @@
 #include "world/history.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file_path.h"
-#include "world/file_replace.h"
+#include "platform/file_replace.h"
+#include "platform/regular_file.h"
 #include "world/game_state.h"
 
 const char* const historyHeader = "month,year,money,population,residences,commerces,industries";
@@ -205,23 +204,6 @@ std::string parseHistory(const std::string& text, std::vector<MonthRecord>& rows
     return "";
 }
 
-// Reads at most `cap` + 1 bytes, so a file beyond the cap is known without
-// reading it all.
-bool readAtMost(int fd, std::size_t cap, std::string& text) {
-    text.clear();
-    char buffer[65536];
-    while (text.size() <= cap) {
-        ssize_t n = read(fd, buffer, std::min(sizeof buffer, cap + 1 - text.size()));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 HistoryLoad outcome(HistoryOutcome o, const std::string& message) { return HistoryLoad{o, message}; }
 
 // A regular file that is refused is kept: the next save moves it to ".bak".
@@ -238,31 +220,28 @@ HistoryLoad loadHistoryFrom(const char* path) {
     clearHistory();
     PathTarget target = resolvePathTarget(path);
     removeStaleTemp(target.path + ".tmp");
-    struct stat s;
-    if (stat(path, &s) != 0) {
-        if (errno == ENOENT) return outcome(HistoryOutcome::missing, "");
+    const RegularPath file = openRegularPath(path);
+    if (!file.found) {
+        if (file.error == ENOENT) return outcome(HistoryOutcome::missing, "");
         return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " can't be reached (" +
-                                                    std::strerror(errno) + "); the graph starts now");
+                                                    std::strerror(file.error) + "); the graph starts now");
     }
-    // O_NONBLOCK: even the open of a pipe must not wait for a writer.
-    int fd = S_ISREG(s.st_mode) ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-    const int openError = errno;
-    if (fd >= 0 && (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))) {
-        close(fd);
-        fd = -1;
-    }
+    const struct stat& s = file.info;
+    const int fd = file.fd;
     if (!S_ISREG(s.st_mode))
         return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " is " + fileKindName(s.st_mode) +
                                                     ", not a regular file; the graph starts now, and the history "
                                                     "will not be saved there");
     if (fd < 0)
         return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " can't be read (" +
-                                                    std::strerror(openError) +
+                                                    std::strerror(file.error) +
                                                     "); the graph starts now, and the history will not be saved over it");
     std::string text;
     bool read = false;
     try {
-        if (static_cast<std::size_t>(s.st_size) <= maxHistoryBytes) read = readAtMost(fd, maxHistoryBytes, text);
+        // One byte beyond the cap, so a file that grew past it is known
+        // without reading it all.
+        if (static_cast<std::size_t>(s.st_size) <= maxHistoryBytes) read = readUpTo(fd, maxHistoryBytes + 1, text);
     } catch (const std::bad_alloc&) {
         close(fd);
         return refuseKept(path, target, s, "can't be read into memory");

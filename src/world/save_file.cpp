@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -14,8 +13,9 @@
 
 #include "platform/clock.h"
 #include "platform/file_path.h"
+#include "platform/file_replace.h"
+#include "platform/regular_file.h"
 #include "world/city.h"
-#include "world/file_replace.h"
 #include "world/game_state.h"
 #include "world/history.h"
 #include "world/messages.h"
@@ -69,22 +69,6 @@ bool writeGame(std::FILE* f) {
     return true;
 }
 
-// Copies the file at `from` (already known to be regular) into `to`.
-bool copyInto(const std::string& from, std::FILE* to) {
-    int fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    std::FILE* in = fd >= 0 ? fdopen(fd, "r") : nullptr;
-    if (!in) {
-        if (fd >= 0) close(fd);
-        return false;
-    }
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, to);
-    bool ok = !std::ferror(in);
-    std::fclose(in);
-    return ok;
-}
-
 bool saveFailed(const char* path, const std::string& why) {
     std::fprintf(stderr, "Vilarota: could not save the game to %s: %s\n", path, why.c_str());
     std::fflush(stderr);
@@ -103,7 +87,7 @@ bool saveGameTo(const char* path) {
     if (isDamagedSave(target)) {
         PathTarget backup = resolvePathTarget(target.path + ".bak");
         if (!backup.problem.empty()) return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + backup.problem);
-        if (!replaceFile(backup, [&](std::FILE* f) { return copyInto(target.path, f); }))
+        if (!replaceFile(backup, [&](std::FILE* f) { return copyFileInto(target.path, f); }))
             return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + std::strerror(errno));
     }
     errno = 0;
@@ -150,8 +134,7 @@ struct RecordSlots {
 // the second changes; the generator ends where reseeding every time leaves it.
 struct GrowthDraws {
     std::time_t second = -1;
-    int buildDays = 0;
-    int growDays = 0;
+    BuildingPeriods periods{0, 0};
 };
 
 Building readBuilding(SaveNumbers& in, RecordSlots& s, GrowthDraws& draws) {
@@ -171,11 +154,10 @@ Building readBuilding(SaveNumbers& in, RecordSlots& s, GrowthDraws& draws) {
     if (now != draws.second) {
         draws.second = now;
         std::srand(static_cast<unsigned>(now));
-        draws.buildDays = std::rand() % 10 + 5;
-        draws.growDays = std::rand() % 30 + 5;
+        draws.periods = drawBuildingPeriods();
     }
-    b.buildDays = draws.buildDays;
-    b.growDays = draws.growDays;
+    b.buildDays = draws.periods.buildDays;
+    b.growDays = draws.periods.growDays;
     b.dayCount = 0;
     return b;
 }
@@ -289,27 +271,21 @@ LoadResult readSave(const char* path, int fd, const PathTarget& target) {
 }
 
 // Opens the save only when it is a regular file: a pipe would block the game
-// and a device never ends. O_NONBLOCK keeps even the open from waiting.
+// and a device never ends.
 LoadResult openAndRead(const char* path, const PathTarget& target) {
-    struct stat s;
-    if (stat(path, &s) != 0) return result(LoadOutcome::newGame, "");
-    int fd = S_ISREG(s.st_mode) ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-    const int openError = errno;
-    if (fd >= 0 && (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode))) {
-        close(fd);
-        fd = -1;
-    }
-    if (!S_ISREG(s.st_mode))
-        return result(LoadOutcome::newGame, std::string("Vilarota: ") + path + " is " + fileKindName(s.st_mode) +
+    const RegularPath file = openRegularPath(path);
+    if (!file.found) return result(LoadOutcome::newGame, "");
+    if (!S_ISREG(file.info.st_mode))
+        return result(LoadOutcome::newGame, std::string("Vilarota: ") + path + " is " + fileKindName(file.info.st_mode) +
                                                 ", not a regular file; starting a new game, and s will not save there.");
-    if (fd < 0)
+    if (file.fd < 0)
         return result(LoadOutcome::newGame, std::string("Vilarota: ") + path + " can't be read (" +
-                                                std::strerror(openError) +
+                                                std::strerror(file.error) +
                                                 "); starting a new game, and s will not save over it.");
     PathTarget opened = target;
-    opened.info = s;  // the file actually read, for the backup
-    LoadResult r = readSave(path, fd, opened);
-    close(fd);
+    opened.info = file.info;  // the file actually read, for the backup
+    LoadResult r = readSave(path, file.fd, opened);
+    close(file.fd);
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include "world/city.h"
 
 namespace {
@@ -40,6 +41,33 @@ TEST(Collections, RemoveKeepsOrderAndEmptiesCleanly) {
     EXPECT_TRUE(one.empty());
     one.push_back({8, 0, 0});
     EXPECT_EQ(one.front().x, 8);
+}
+
+// A building's periods take exactly two draws of the generator, the build
+// days first; a replay that loads or zones a building stays in step only so.
+TEST(BuildingPeriods, TakeTwoDrawsBuildDaysFirst) {
+    for (unsigned seed : {0u, 1u, 7u, 1234567u, 4294967295u}) {
+        std::srand(seed);
+        const int first = std::rand();
+        const int second = std::rand();
+        const int third = std::rand();
+        std::srand(seed);
+        const BuildingPeriods periods = drawBuildingPeriods();
+        EXPECT_EQ(periods.buildDays, 5 + first % 10) << "seed " << seed;
+        EXPECT_EQ(periods.growDays, 5 + second % 30) << "seed " << seed;
+        EXPECT_EQ(std::rand(), third) << "seed " << seed;
+    }
+}
+
+TEST(BuildingPeriods, StayWithinTheirRanges) {
+    std::srand(99);
+    for (int i = 0; i < 2000; ++i) {
+        const BuildingPeriods periods = drawBuildingPeriods();
+        ASSERT_GE(periods.buildDays, 5);
+        ASSERT_LE(periods.buildDays, 14);
+        ASSERT_GE(periods.growDays, 5);
+        ASSERT_LE(periods.growDays, 34);
+    }
 }
 
 }  // namespace

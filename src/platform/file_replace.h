@@ -21,3 +21,7 @@ void removeStaleTemp(const std::string& temp);
 // True when a file is there that can't be opened for reading (errno says
 // why): it may be the player's only copy, so it is never replaced.
 bool unreadableFile(const PathTarget& target);
+
+// Copies the file at `from`, already known to be regular, into `to`; a link
+// put there since is not followed. False when it can't be opened or read.
+bool copyFileInto(const std::string& from, std::FILE* to);

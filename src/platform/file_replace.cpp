@@ -1,9 +1,11 @@
-#include "world/file_replace.h"
+#include "platform/file_replace.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/regular_file.h"
 
 void removeStaleTemp(const std::string& temp) {
     struct stat s;
@@ -41,7 +43,22 @@ bool replaceFile(const PathTarget& target, const std::function<bool(std::FILE*)>
 
 bool unreadableFile(const PathTarget& target) {
     if (!target.exists) return false;
-    int fd = open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = openWithoutBlocking(target.path.c_str());
     if (fd >= 0) close(fd);
     return fd < 0 && errno != ENOENT;
+}
+
+bool copyFileInto(const std::string& from, std::FILE* to) {
+    int fd = openWithoutBlocking(from.c_str(), O_NOFOLLOW);
+    std::FILE* in = fd >= 0 ? fdopen(fd, "r") : nullptr;
+    if (!in) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, to);
+    bool ok = !std::ferror(in);
+    std::fclose(in);
+    return ok;
 }
