@@ -154,6 +154,12 @@ LoadOutcome loadNewestAutosave() {
     const LoadResult result = loadGameFrom(newest.c_str());
     reportLoad(newest.c_str(), result);
     noteStartState(newest);
+    if (result.outcome == LoadOutcome::damaged) {
+        // What was read of a damaged autosave must not replace a good save
+        // unseen: s keeps the save as it is now in its .bak first.
+        keepBeforeFirstSave(saveFileName);
+        std::printf("\nVilarota: the first s keeps %s as it is now in %s.bak\n", saveFileName, saveFileName);
+    }
     return result.outcome;
 }
 

@@ -25,20 +25,24 @@ const char* const saveFileName = "Jogo_Salvo.pxo";
 
 namespace {
 
-// The damaged save loaded last, kept as `.bak` before the first save replaces
-// it. Known by its resolved path and its inode, so a save to another file or a
-// file put there since is not backed up.
+// A file kept as `.bak` before the first save replaces it: the damaged save
+// loaded last, and the save itself when the game came from a damaged
+// autosave. Known by its resolved path and its inode, so a save to another
+// file or a file put there since is not backed up.
 struct DamagedSave {
     std::string path;
     dev_t device = 0;
     ino_t inode = 0;
 };
 DamagedSave damagedSave;
+DamagedSave keptSave;
 
-bool isDamagedSave(const PathTarget& t) {
-    return !damagedSave.path.empty() && t.exists && t.path == damagedSave.path &&
-           t.info.st_dev == damagedSave.device && t.info.st_ino == damagedSave.inode;
+bool matches(const DamagedSave& kept, const PathTarget& t) {
+    return !kept.path.empty() && t.exists && t.path == kept.path && t.info.st_dev == kept.device &&
+           t.info.st_ino == kept.inode;
 }
+
+bool isDamagedSave(const PathTarget& t) { return matches(damagedSave, t) || matches(keptSave, t); }
 
 }  // namespace
 
@@ -93,6 +97,7 @@ bool saveGameTo(const char* path) {
     errno = 0;
     if (!replaceFile(target, writeGame)) return saveFailed(path, std::strerror(errno));
     if (target.path == damagedSave.path) damagedSave = DamagedSave();
+    if (target.path == keptSave.path) keptSave = DamagedSave();
     // The game is saved even when its history can't be: that failure says so in its own line.
     saveHistoryTo(historyPathFor(path).c_str());
     return true;
@@ -293,6 +298,7 @@ LoadResult openAndRead(const char* path, const PathTarget& target) {
 
 LoadResult loadGameFrom(const char* path) {
     damagedSave = DamagedSave();
+    keptSave = DamagedSave();
     PathTarget target = resolvePathTarget(path);
     removeStaleTemp(target.path + ".tmp");
     removeStaleTemp(target.path + ".bak.tmp");
@@ -306,8 +312,16 @@ LoadResult loadGameFrom(const char* path) {
     return r;
 }
 
+void keepBeforeFirstSave(const char* path) {
+    const PathTarget target = resolvePathTarget(path);
+    if (target.problem.empty() && target.exists && S_ISREG(target.info.st_mode)) {
+        keptSave = DamagedSave{target.path, target.info.st_dev, target.info.st_ino};
+    }
+}
+
 LoadResult loadGameFromOpenFile(int fd, const char* name) {
     damagedSave = DamagedSave();
+    keptSave = DamagedSave();
     clearHistory();
     LoadResult r = fd >= 0 ? readSave(name, fd, PathTarget{}) : LoadResult{};
     placeCameraBehindCar();

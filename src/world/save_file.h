@@ -37,6 +37,10 @@ std::string saveGameBytes();
 // An `fd` of -1 starts a new game the same way.
 LoadResult loadGameFromOpenFile(int fd, const char* name);
 
+// The file at `path` (the save, when the game came from a damaged autosave)
+// is copied to `.bak` before the first save replaces it.
+void keepBeforeFirstSave(const char* path);
+
 // Says what loading `path` gave, if anything: its line on the console and a
 // line on the screen.
 void reportLoad(const char* path, const LoadResult& r);

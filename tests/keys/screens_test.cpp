@@ -207,4 +207,18 @@ TEST_F(Screens, ASecondSessionNeverWritesOverTheFirstOnesUnsavedGame) {
     EXPECT_EQ(readFile(game.dir.file("Jogo_Salvo.autosave.pxo")), first) << "the first session's city is gone";
 }
 
+// A cut autosave continued from loads what it can; the first s must not
+// replace the good save unseen: the save goes to its .bak first.
+TEST_F(Screens, ContinuingADamagedAutosaveKeepsTheGoodSave) {
+    // One finished residence at (5, 5) on the first of March.
+    const std::string good = "0\n0\n0\n0\n100000000\n0\n1\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n1\n3\n2012\n"
+                             "5\n0\n5\n2\n1\n1000\n1000\n1000\n";
+    std::ofstream(game.dir.file("Jogo_Salvo.pxo")) << good;
+    std::ofstream(game.dir.file("Jogo_Salvo.autosave.pxo")) << good.substr(0, good.size() - 12);
+    std::string why;
+    ASSERT_TRUE(startGame(game, {"--continue"}, false, why)) << why;  // its first s
+    EXPECT_TRUE(waitForConsole(game, "keeps Jogo_Salvo.pxo as it is now in Jogo_Salvo.pxo.bak", 2000)) << game.printed;
+    EXPECT_EQ(readFile(game.dir.file("Jogo_Salvo.pxo.bak")), good);
+}
+
 }  // namespace
