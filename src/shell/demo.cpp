@@ -138,10 +138,10 @@ void recordInput(DemoEvent::Kind kind, std::int64_t a, std::int64_t b) { record(
 
 // ---------------------------------------------------------------- recording
 
-bool startRecording(const char* path, const char* startSave) {
+bool startRecording(const char* path, const char* startSave, std::string& why) {
     std::string save;
     const bool fromSave = readStartSave(startSave, save);
-    if (!openDemoForWriting(path, save, !fromSave)) return false;
+    if (!openDemoForWriting(path, save, !fromSave, why)) return false;
     recording = true;
     finished = false;
     setCalendarSource(recordedCalendar);

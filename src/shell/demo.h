@@ -12,7 +12,8 @@ void recordInput(DemoEvent::Kind kind, std::int64_t a, std::int64_t b = 0);
 
 // Recording: starts a demo from the given save file as it is now (or a new
 // game), then records every input, frame and calendar reading until finished.
-bool startRecording(const char* path, const char* startSave);
+// False, with the reason in `why`, when the demo can't be written.
+bool startRecording(const char* path, const char* startSave, std::string& why);
 void recordFrame();                       // before each frame is drawn
 void recordSceneryReadings(bool scenery);  // readings made while setting up the scenery
 void finishRecording();                   // writes the final digest once; safe to call again

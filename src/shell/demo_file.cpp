@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
+
+#include "world/messages.h"
 
 namespace {
 
@@ -19,6 +22,8 @@ constexpr std::size_t kMaxLine = 128;
 
 std::FILE* out = nullptr;
 bool writeFailed = false;
+std::string outPath;   // the demo's name
+std::string outTemp;   // the file written until the end, renamed over outPath then ("" for a pipe)
 
 struct KindName {
     DemoEvent::Kind kind;
@@ -45,9 +50,39 @@ const KindName* kindNamed(const std::string& name) {
     return nullptr;
 }
 
+// The first failed write is said once, on the console and on the message
+// line; the game goes on without the rest of the recording.
 void writeLine(const std::string& text) {
     if (!out || writeFailed) return;
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) writeFailed = true;
+    if (std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0) return;
+    writeFailed = true;
+    const std::string why = std::strerror(errno ? errno : EIO);
+    std::fprintf(stderr, "\nVilarota: the recording of %s stopped: %s; the game goes on\n", outPath.c_str(), why.c_str());
+    showMessage("A gravacao de " + outPath + " parou: " + why);
+}
+
+// A regular file is written beside its place and renamed over it at the end,
+// so an old demo there stays whole until the new one is; a pipe (FIFO) is
+// written straight, and only when a program reads from it already.
+std::FILE* openDemoOutput(const char* path, std::string& why) {
+    struct stat info;
+    const bool pipe = stat(path, &info) == 0 && S_ISFIFO(info.st_mode);
+    outPath = path;
+    outTemp = pipe ? "" : outPath + ".tmp";
+    if (!pipe) unlink(outTemp.c_str());
+    const int fd = pipe ? open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC)
+                        : open(outTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = pipe && errno == ENXIO ? "no program reads from that pipe" : std::strerror(errno);
+        return nullptr;
+    }
+    if (pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        why = std::strerror(errno);
+        close(fd);
+    }
+    return file;
 }
 
 bool fail(DemoReader& reader, const std::string& why) {
@@ -138,8 +173,8 @@ bool checkRanges(DemoReader& reader, const DemoEvent& e) {
 
 }  // namespace
 
-bool openDemoForWriting(const char* path, const std::string& startSave, bool newGame) {
-    out = std::fopen(path, "wb");
+bool openDemoForWriting(const char* path, const std::string& startSave, bool newGame, std::string& why) {
+    out = openDemoOutput(path, why);
     writeFailed = out == nullptr;
     if (!out) return false;
     writeLine(std::string(kMagic) + "\n");
@@ -148,6 +183,7 @@ bool openDemoForWriting(const char* path, const std::string& startSave, bool new
     } else {
         writeLine("start save " + std::to_string(startSave.size()) + "\n" + startSave + "\n");
     }
+    if (writeFailed) why = "the start could not be written";
     return !writeFailed;
 }
 
@@ -165,6 +201,7 @@ bool closeDemoForWriting() {
     bool ok = !writeFailed;
     ok = std::fclose(out) == 0 && ok;
     out = nullptr;
+    if (!outTemp.empty()) ok = ok ? std::rename(outTemp.c_str(), outPath.c_str()) == 0 : (unlink(outTemp.c_str()), false);
     return ok;
 }
 

@@ -21,8 +21,10 @@ struct DemoEvent {
     std::string digest;     // end: the final state's digest
 };
 
-// Writing. Every call writes one line and flushes it; false once a write failed.
-bool openDemoForWriting(const char* path, const std::string& startSave, bool newGame);
+// Writing. Every call writes one line and flushes it; a failed write is said
+// once and ends the recording, not the game. A regular file appears under
+// its name when the recording is closed; `why` says why it can't be opened.
+bool openDemoForWriting(const char* path, const std::string& startSave, bool newGame, std::string& why);
 void writeDemoEvent(const DemoEvent& event);
 bool closeDemoForWriting();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -202,8 +203,9 @@ int play() {
     const bool recording = commandLine.mode == RunMode::record;
     const std::string newest = newestAutosave();
     const std::string startSave = commandLine.continueAutosave && !newest.empty() ? newest : saveFileName;
-    if (recording && !startRecording(commandLine.demoPath.c_str(), startSave.c_str())) {
-        std::fprintf(stderr, "Vilarota: could not write the demo %s\n", commandLine.demoPath.c_str());
+    std::string why;
+    if (recording && !startRecording(commandLine.demoPath.c_str(), startSave.c_str(), why)) {
+        std::fprintf(stderr, "Vilarota: could not write the demo %s: %s\n", commandLine.demoPath.c_str(), why.c_str());
         return 1;
     }
     registerPlayCallbacks();
@@ -229,6 +231,9 @@ int play() {
 }  // namespace
 
 int runGame(int argc, char** argv) {
+    // A pipe whose reader went away (a recording, or the console piped into
+    // a program that ended) fails its writes instead of ending the game.
+    std::signal(SIGPIPE, SIG_IGN);
     // Console lines (the car's position on placing, model and save messages)
     // must reach a terminal or a pipe when printed, not at exit.
     std::setvbuf(stdout, nullptr, _IONBF, 0);

@@ -2,9 +2,11 @@
 // and demos that are cut short, garbage or hostile are refused with a message
 // and status 1, never a crash or a hang.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/audio.h"
@@ -43,7 +45,8 @@ protected:
     // Places a residence, drives with a road behind, side-steps, snaps and
     // lives through two game months, drawing a frame every 16 ticks.
     void recordSession() {
-        ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str()));
+        std::string why;
+        ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str(), why)) << why;
         inputKeyDown('q');
         inputKeyUp('q');
         inputSpecialDown(101);  // up arrow
@@ -180,6 +183,24 @@ TEST_F(DemoFiles, TheSavedOutStateIsWrittenOnlyForAReplayThatReachedTheEnd) {
     std::vector<char*> argv = {const_cast<char*>("vilarota"), const_cast<char*>("--verify"), &demoPath[0],
                                const_cast<char*>("--save-out"), &link[0]};
     EXPECT_NE(parseCommandLine(5, argv.data()).error.find("names the demo itself"), std::string::npos);
+}
+
+// Recording never waits for a pipe nobody reads, and an older demo under the
+// same name stays whole until the new recording is finished.
+TEST_F(DemoFiles, RecordingIntoAPipeOrOverAnOldDemo) {
+    const std::string fifo = dir.file("pipe.demo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string why;
+    EXPECT_FALSE(startRecording(fifo.c_str(), dir.file("no-save.pxo").c_str(), why));
+    EXPECT_EQ(why, "no program reads from that pipe");
+
+    writeFile(demo, "an older demo\n");
+    ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str(), why)) << why;
+    inputKeyDown('q');
+    EXPECT_EQ(readFile(demo), "an older demo\n");
+    finishRecording();
+    EXPECT_EQ(readFile(demo).rfind("vilarota-demo", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(demo + ".tmp"));
 }
 
 struct LineCase {

@@ -263,7 +263,8 @@ TEST_F(ScreenKeys, ASessionWithTheMenuReplaysExactly) {
     TempDir dir;
     const std::string demo = dir.file("menu.demo");
     resetTicksRun();
-    ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str()));
+    std::string why;
+        ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str(), why)) << why;
     auto ticks = [](int n) {
         for (int i = 0; i < n; ++i) runTick();
     };

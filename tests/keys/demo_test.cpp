@@ -2,6 +2,9 @@
 // display, its final state equals byte for byte the autosave the recording
 // game wrote when it was stopped, whatever the clock says at replay time.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <fcntl.h>
 
 #include <csignal>
 #include <cstdio>
@@ -167,6 +170,26 @@ TEST(Demo, AReplayInAWindowStopsWithinASecondWhenAskedTo) {
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count(), 1000);
         EXPECT_FALSE(std::filesystem::exists(game.dir.file("out.pxo")));
     }
+}
+
+// A recording into a pipe whose reader goes away stops; the game goes on.
+TEST(Demo, ARecordingWhosePipeCloses) {
+    PlayedGame game;
+    const std::string fifo = game.dir.file("live.demo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string why;
+    ASSERT_TRUE(startGame(game, {"--record", "live.demo"}, false, why)) << why;
+    char head[16] = {};
+    EXPECT_GT(read(reader, head, sizeof head - 1), 0);
+    EXPECT_EQ(std::string(head).rfind("vilarota-demo", 0), 0u);
+    close(reader);
+    tapKey(game, "q");
+    SavedHeader saved;
+    std::chrono::milliseconds took;
+    ASSERT_TRUE(saveAndRead(game, saved, took)) << "the game ended with its recording: " << game.printed;
+    EXPECT_EQ(saved.residences, 1);
 }
 
 }  // namespace
