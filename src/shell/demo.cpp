@@ -32,9 +32,24 @@ void record(DemoEvent::Kind kind, std::int64_t a = 0, std::int64_t b = 0) {
     if (recording) writeDemoEvent(DemoEvent{kind, ticksRun(), a, b, ""});
 }
 
+// Calendar readings while the scenery is set up are written each; the
+// game's own readings only when the clock's value changes, with the count of
+// readings before, so a big city's recording grows by seconds, not buildings.
+struct CalendarRecord {
+    std::int64_t readings = 0;
+    std::time_t last = 0;
+};
+CalendarRecord calendarRecord;
+
 std::time_t recordedCalendar() {
     std::time_t now = std::time(nullptr);
-    record(sceneryReadings ? DemoEvent::scenery : DemoEvent::calendar, now);
+    if (sceneryReadings) {
+        record(DemoEvent::scenery, now);
+    } else {
+        if (calendarRecord.readings == 0 || now != calendarRecord.last) record(DemoEvent::calendarFrom, now, calendarRecord.readings);
+        calendarRecord.last = now;
+        ++calendarRecord.readings;
+    }
     return now;
 }
 
@@ -56,8 +71,14 @@ struct Replay {
     DemoSource source;    // the demo, opened once
     DemoReader events;
     DemoReader readings;  // a second cursor over the same demo, for the calendar
+    DemoReader scenery;   // version 2: a third, for the scenery's readings
     DemoEvent next;
     bool haveNext = false;
+    DemoEvent nextClock;           // version 2: the next calendar line, read ahead
+    bool haveNextClock = false;
+    std::time_t clock = 0;         // the value the calendar reads now
+    bool haveClock = false;
+    std::int64_t clockReadings = 0;  // the game's calendar readings so far
     bool ended = false;   // the end line was reached
     std::string digest;   // from the end line
     std::int64_t frames = 0;
@@ -70,30 +91,56 @@ bool failReplay(const std::string& why) {
     return false;
 }
 
-// The next calendar reading of the given kind, skipping every other line.
-bool nextReading(DemoEvent::Kind kind, std::int64_t& seconds) {
-    DemoEvent e;
-    while (readDemoEvent(replay->readings, e)) {
-        if (e.kind == kind) {
-            seconds = e.a;
-            return true;
-        }
-        if (kind == DemoEvent::scenery && e.kind == DemoEvent::calendar) break;
+// The next calendar reading of the given kind on `cursor`, skipping every
+// other line. In version 1, where one cursor serves both, a scenery reading
+// is due only before the game's own readings begin.
+bool nextReading(DemoReader& cursor, DemoEvent::Kind kind, DemoEvent& reading) {
+    while (readDemoEvent(cursor, reading)) {
+        if (reading.kind == kind) return true;
+        if (kind == DemoEvent::scenery && reading.kind == DemoEvent::calendar) break;
     }
-    if (!replay->readings.error.empty()) return failReplay(replay->readings.error);
-    return failReplay("the demo holds fewer calendar readings than the game asks for");
+    if (!cursor.error.empty()) return failReplay(cursor.error);
+    return failReplay(cursor.path + ": the demo holds fewer calendar readings than the game asks for");
 }
 
+// Version 2 reads ahead to the next "cv" line.
+void readAheadClock() {
+    DemoEvent& e = replay->nextClock;
+    replay->haveNextClock = false;
+    while (readDemoEvent(replay->readings, e)) {
+        if (e.kind == DemoEvent::calendarFrom) {
+            replay->haveNextClock = true;
+            return;
+        }
+    }
+    if (!replay->readings.error.empty()) failReplay(replay->readings.error);
+}
+
+// Version 1: every reading has its line. Version 2: a line gives the value
+// from the reading it counts on, until the next line.
 std::time_t replayedCalendar() {
-    std::int64_t seconds = 0;
-    nextReading(DemoEvent::calendar, seconds);
-    return static_cast<std::time_t>(seconds);
+    if (replay->readings.version == 1) {
+        DemoEvent reading;
+        return nextReading(replay->readings, DemoEvent::calendar, reading) ? static_cast<std::time_t>(reading.a) : 0;
+    }
+    if (replay->clockReadings == 0) readAheadClock();
+    if (replay->haveNextClock && replay->nextClock.b == replay->clockReadings) {
+        replay->clock = static_cast<std::time_t>(replay->nextClock.a);
+        replay->haveClock = true;
+        readAheadClock();
+    }
+    if (replay->haveClock && replay->haveNextClock && replay->nextClock.b <= replay->clockReadings) {
+        failReplay(replay->readings.path + ": a calendar reading out of order");
+    }
+    if (!replay->haveClock) failReplay(replay->readings.path + ": the demo holds fewer calendar readings than the game asks for");
+    ++replay->clockReadings;
+    return replay->clock;
 }
 
 std::time_t replayedSceneryCalendar() {
-    std::int64_t seconds = 0;
-    nextReading(DemoEvent::scenery, seconds);
-    return static_cast<std::time_t>(seconds);
+    DemoEvent reading;
+    DemoReader& cursor = replay->readings.version == 1 ? replay->readings : replay->scenery;
+    return nextReading(cursor, DemoEvent::scenery, reading) ? static_cast<std::time_t>(reading.a) : 0;
 }
 
 // A replay never writes the player's save, and saving changes nothing in
@@ -124,7 +171,7 @@ bool peekEvent() {
             return false;  // the file ends without an end line
         }
         const DemoEvent::Kind kind = replay->next.kind;
-        if (kind == DemoEvent::calendar || kind == DemoEvent::scenery) continue;
+        if (kind == DemoEvent::calendar || kind == DemoEvent::calendarFrom || kind == DemoEvent::scenery) continue;
         if (replay->next.tick < ticksRun()) return failReplay(replay->events.path + ", line " +
                                                               std::to_string(replay->events.line) + ": its tick comes before the one before it");
         replay->haveNext = true;
@@ -144,6 +191,7 @@ bool startRecording(const char* path, const char* startSave, std::string& why) {
     if (!openDemoForWriting(path, save, !fromSave, why)) return false;
     recording = true;
     finished = false;
+    calendarRecord = CalendarRecord{};
     setCalendarSource(recordedCalendar);
     return true;
 }
@@ -169,6 +217,7 @@ namespace {
 void dropReplay() {
     closeDemo(replay->events);
     closeDemo(replay->readings);
+    closeDemo(replay->scenery);
     closeDemoSource(replay->source);
     delete replay;
     replay = nullptr;
@@ -185,6 +234,7 @@ bool loadReplayStart(const char* path) {
     if (startOut) ok = std::fclose(startOut) == 0 && ok;
     bool ignored;
     ok = ok && openDemo(replay->readings, replay->source, nullptr, ignored);
+    ok = ok && (replay->readings.version == 1 || openDemo(replay->scenery, replay->source, nullptr, ignored));
     if (ok) {
         resetTicksRun();
         setCalendarSource(replayedCalendar);

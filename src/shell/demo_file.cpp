@@ -17,7 +17,11 @@
 
 namespace {
 
-const char* const kMagic = "vilarota-demo 1";
+// Version 2 writes a calendar reading only when the clock's value changes
+// ("cv": tick, seconds, and the count of readings before it); version 1
+// wrote every reading ("cl") and is still read.
+const char* const kMagic = "vilarota-demo 2";
+const char* const kMagicVersion1 = "vilarota-demo 1";
 constexpr std::size_t kMaxLine = 128;
 
 std::FILE* out = nullptr;
@@ -34,7 +38,7 @@ const KindName kKinds[] = {
     {DemoEvent::keyDown, "kd", 1},    {DemoEvent::keyUp, "ku", 1},     {DemoEvent::specialDown, "sd", 1},
     {DemoEvent::specialUp, "su", 1},  {DemoEvent::mouseDrag, "md", 2}, {DemoEvent::reshape, "rs", 2},
     {DemoEvent::frame, "fr", 0},      {DemoEvent::calendar, "cl", 1},  {DemoEvent::scenery, "sc", 1},
-    {DemoEvent::end, "end", 0}};
+    {DemoEvent::end, "end", 0},       {DemoEvent::calendarFrom, "cv", 2}};
 
 const KindName* kindOf(DemoEvent::Kind kind) {
     for (const KindName& k : kKinds) {
@@ -166,6 +170,9 @@ bool checkRanges(DemoReader& reader, const DemoEvent& e) {
                 return fail(reader, "position or size out of range");
             }
             break;
+        case DemoEvent::calendarFrom:
+            if (e.b < 0) return fail(reader, "reading count out of range");
+            break;
         default: break;
     }
     return true;
@@ -213,7 +220,10 @@ bool openDemo(DemoReader& reader, const DemoSource& source, std::FILE* saveOut, 
     if (!reader.file) return fail(reader, std::strerror(errno));
     std::string text, words[4];
     bool tooLong;
-    if (!readLine(reader, text, tooLong) || text != kMagic) return fail(reader, "not a Vilarota demo (version 1)");
+    if (!readLine(reader, text, tooLong) || (text != kMagic && text != kMagicVersion1)) {
+        return fail(reader, "not a Vilarota demo (version 1 or 2)");
+    }
+    reader.version = text == kMagic ? 2 : 1;
     if (!readLine(reader, text, tooLong)) return fail(reader, "the demo ends before its start");
     std::size_t count = splitWords(text, words, 3);
     newGame = count == 2 && words[0] == "start" && words[1] == "new";
@@ -232,6 +242,8 @@ bool readDemoEvent(DemoReader& reader, DemoEvent& e) {
     if (!readLine(reader, text, tooLong)) return tooLong ? fail(reader, "line too long") : false;
     std::size_t count = splitWords(text, words, 4);
     const KindName* kind = count <= 4 ? kindNamed(words[0]) : nullptr;
+    // Each version has its own way of writing the calendar.
+    if (kind && kind->kind == (reader.version == 1 ? DemoEvent::calendarFrom : DemoEvent::calendar)) kind = nullptr;
     if (!kind) return fail(reader, "unknown line \"" + text + "\"");
     const std::size_t expected = 2 + kind->fields + (kind->kind == DemoEvent::end ? 1 : 0);
     if (count != expected) return fail(reader, "wrong number of fields");

@@ -14,10 +14,10 @@ constexpr std::int64_t maxDemoTicks = 24LL * 60 * 60 * 1000;
 constexpr std::int64_t maxDemoSaveBytes = 512LL * 1024 * 1024;
 
 struct DemoEvent {
-    enum Kind { keyDown, keyUp, specialDown, specialUp, mouseDrag, reshape, frame, calendar, scenery, end } kind;
+    enum Kind { keyDown, keyUp, specialDown, specialUp, mouseDrag, reshape, frame, calendar, scenery, end, calendarFrom } kind;
     std::int64_t tick = 0;  // ticks run before the event took effect
     std::int64_t a = 0;     // key code, x or width; calendar seconds
-    std::int64_t b = 0;     // y or height
+    std::int64_t b = 0;     // y or height; calendarFrom: the readings before it
     std::string digest;     // end: the final state's digest
 };
 
@@ -32,6 +32,7 @@ bool closeDemoForWriting();
 // copied to `saveOut` (a file stream) as they are read, so memory stays small.
 struct DemoReader {
     std::FILE* file = nullptr;
+    int version = 0;  // of the demo, once its first line is read
     std::string path;
     std::int64_t line = 0;
     std::string error;  // set with the line number once something is refused

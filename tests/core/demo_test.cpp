@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "world/city.h"
 #include "world/game_state.h"
+#include "world/save_file.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ struct Damage {
 std::string cutInHalf(const std::string& t) { return t.substr(0, t.size() / 2); }
 std::string withoutEnd(const std::string& t) { return t.substr(0, t.rfind("end ")); }
 std::string otherDigest(const std::string& t) { return t.substr(0, t.rfind(':') + 1) + "0000000000000000\n"; }
-std::string wrongVersion(const std::string& t) { return "vilarota-demo 2" + t.substr(t.find('\n')); }
+std::string wrongVersion(const std::string& t) { return "vilarota-demo 9" + t.substr(t.find('\n')); }
 std::string garbageLine(const std::string& t) { return t.substr(0, t.find("fr ")) + "zz 1 2\n" + t.substr(t.find("fr ")); }
 std::string backwards(const std::string& t) { return t.substr(0, t.rfind("end ")) + "fr 1\n" + t.substr(t.rfind("end ")); }
 std::string hugeTick(const std::string& t) { return t.substr(0, t.find("fr ")) + "fr 99999999999\n"; }
@@ -114,11 +115,17 @@ std::string noReadings(const std::string& t) {
     while (at < t.size()) {
         std::size_t end = t.find('\n', at);
         std::string line = t.substr(at, end - at + 1);
-        if (line.rfind("cl ", 0) != 0) out += line;
+        if (line.rfind("cl ", 0) != 0 && line.rfind("cv ", 0) != 0) out += line;
         at = end + 1;
     }
     return out;
 }
+// The first calendar line twice: the second counts from a reading already past.
+std::string clockOutOfOrder(const std::string& t) {
+    const std::size_t first = t.find("\ncv ") + 1, end = t.find('\n', first) + 1;
+    return t.substr(0, end) + t.substr(first, end - first) + t.substr(end);
+}
+std::string versionOneClock(const std::string& t) { return t.substr(0, t.find("fr ")) + "cl 0 1800000000\n" + t.substr(t.find("fr ")); }
 std::string hugeSave(const std::string&) { return "vilarota-demo 1\nstart save 99999999999\n"; }
 std::string shortSave(const std::string&) { return "vilarota-demo 1\nstart save 100\n0.0\n"; }
 std::string badKey(const std::string& t) { return t.substr(0, t.find("fr ")) + "kd 5 300\n" + t.substr(t.find("fr ")); }
@@ -147,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
     Damage{"HugeTick", hugeTick, "tick out of range"},
     Damage{"LongLine", longLine, "line too long"},
     Damage{"NoCalendarReadings", noReadings, "fewer calendar readings"},
+    Damage{"ClockOutOfOrder", clockOutOfOrder, "out of order"},
+    Damage{"VersionOneClockInVersionTwo", versionOneClock, "unknown line"},
     Damage{"HugeStartingSave", hugeSave, "larger than 512 MB"},
     Damage{"ShortStartingSave", shortSave, "cut short"},
     Damage{"KeyOutOfRange", badKey, "key code out of range"},
@@ -201,6 +210,37 @@ TEST_F(DemoFiles, RecordingIntoAPipeOrOverAnOldDemo) {
     finishRecording();
     EXPECT_EQ(readFile(demo).rfind("vilarota-demo", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(demo + ".tmp"));
+}
+
+// A big city reads the clock once per building every game day; the
+// recording writes the clock only when its value changes, and replays the
+// same readings.
+TEST_F(DemoFiles, ABigCitysRecordingGrowsBySecondsNotBuildings) {
+    for (int i = 0; i < 400; ++i) {
+        Building b;
+        b.x = static_cast<float>(i % 20) * 5 - 50;
+        b.z = static_cast<float>(i / 20) * 5 - 50;
+        b.height = 2;
+        b.built = 1;
+        residences.push_back(b);
+    }
+    game.residenceCount = 400;
+    const std::string start = dir.file("city.pxo");
+    ASSERT_TRUE(saveGameTo(start.c_str()));
+    resetGame();
+    std::string why;
+    ASSERT_TRUE(startRecording(demo.c_str(), start.c_str(), why)) << why;
+    ASSERT_EQ(loadGameFrom(start.c_str()).outcome, LoadOutcome::loaded);
+    ticks(10 * 1000);  // ten game days: each building's growth reads the clock
+    finishRecording();
+    const std::string text = readFile(demo);
+    std::size_t clockLines = 0;
+    for (std::size_t at = text.find("\ncv "); at != std::string::npos; at = text.find("\ncv ", at + 1)) ++clockLines;
+    EXPECT_GT(clockLines, 0u);
+    EXPECT_LT(clockLines, 60u) << "one line per change of the clock's second, not per reading";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(verify(demo), 0);
+    ::testing::internal::GetCapturedStdout();
 }
 
 struct LineCase {

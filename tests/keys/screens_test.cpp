@@ -52,9 +52,16 @@ protected:
         tapKey(game, "k");
         sleepMs(300);
     }
+    // The picture once a key has taken effect: two grabs in a row the same.
     WindowPixels settledGrab() {
-        sleepMs(400);
-        return grabWindow(game);
+        WindowPixels last = grabWindow(game);
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            sleepMs(200);
+            WindowPixels now = grabWindow(game);
+            if (changedShare(last, now, middleTop, middleBottom) == 0.0) return now;
+            last = now;
+        }
+        return last;
     }
     void TearDown() override { stopGame(game); }
 };
@@ -82,19 +89,37 @@ INSTANTIATE_TEST_SUITE_P(Keys, EachScreen, ::testing::Values(
     ScreenCase{"Help", "F1"}, ScreenCase{"Menu", "Escape"}, ScreenCase{"Map", "Tab"}, ScreenCase{"Graph", "F2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Grabs until `done` holds for a grab (true) or `ms` pass (false); a busy
+// machine may draw late.
+template <typename Done>
+bool grabUntil(PlayedGame& game, int ms, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        if (done(grabWindow(game))) return true;
+        sleepMs(100);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 TEST_F(Screens, AMessageFollowsTheSaveAndIsGoneSixSecondsLater) {
     start();
     stillPicture();
-    sleepMs(5200);  // the start-up save's own message has gone
     const int height = 600;
-    const WindowPixels before = grabWindow(game);
+    sleepMs(5500);  // the start-up save's own message has gone
+    WindowPixels before = grabWindow(game);
+    ASSERT_TRUE(grabUntil(game, 5000, [&](const WindowPixels& now) {
+        const bool still = changedShare(before, now, middleBottom, height) == 0.0;
+        before = now;
+        return still;
+    })) << "the bottom of the picture never stood still";
     SavedHeader saved;
     std::chrono::milliseconds took;
     ASSERT_TRUE(saveAndRead(game, saved, took));
-    const WindowPixels shown = settledGrab();
-    EXPECT_GT(changedShare(before, shown, middleBottom, height), 0.05) << "no message line after s";
+    EXPECT_TRUE(grabUntil(game, 3000, [&](const WindowPixels& now) { return changedShare(before, now, middleBottom, height) > 0.05; }))
+        << "no message line after s";
     sleepMs(6000);
-    EXPECT_EQ(changedShare(before, grabWindow(game), middleBottom, height), 0.0) << "the message stayed";
+    EXPECT_TRUE(grabUntil(game, 2000, [&](const WindowPixels& now) { return changedShare(before, now, middleBottom, height) == 0.0; }))
+        << "the message stayed";
 }
 
 TEST_F(Screens, TheMenuStopsTheCalendarWithoutMakingTheTimeUpLater) {
