@@ -1,46 +1,39 @@
 // Loads arbitrary bytes as a saved game; afterwards every counter must equal
-// its collection's size, and saving and loading again must give the same file.
+// its collection's size, and saving and loading again must give the same
+// bytes. Everything happens in memory: no file is written or synced.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "city_counters.h"
-#include "scratch_dir.h"
 #include "world/city.h"
 #include "world/game_state.h"
 #include "world/save_file.h"
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::string text;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
+// Loads `bytes` as a save through a memory file.
+void loadBytes(const void* bytes, size_t size) {
+    const int fd = memfd_create("vilarota-fuzz", MFD_CLOEXEC);
+    if (fd < 0) std::abort();
+    if (size > 0 && write(fd, bytes, size) != static_cast<ssize_t>(size)) std::abort();
+    lseek(fd, 0, SEEK_SET);
+    loadGameFromOpenFile(fd, "fuzz input");
+    close(fd);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // tmpfs when there is one: the saver syncs every file it writes.
-    static const std::string input = fuzzScratchPath("in.pxo"), first = fuzzScratchPath("a.pxo"),
-                             second = fuzzScratchPath("b.pxo");
-    if (std::FILE* f = std::fopen(input.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
     resetGame();
-    loadGameFrom(input.c_str());
+    loadBytes(data, size);
     if (!countersMatch()) std::abort();
-    saveGameTo(first.c_str());
+    const std::string first = saveGameBytes();
     resetGame();
-    loadGameFrom(first.c_str());
-    saveGameTo(second.c_str());
-    if (slurp(first) != slurp(second)) std::abort();
+    loadBytes(first.data(), first.size());
+    if (saveGameBytes() != first) std::abort();
     return 0;
 }

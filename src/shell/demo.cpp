@@ -241,7 +241,12 @@ bool loadReplayStart(const char* path) {
         lseek(start, 0, SEEK_SET);
         const std::string name = std::string(path) + "'s starting save";
         const LoadResult loaded = loadGameFromOpenFile(newGame ? -1 : start, name.c_str());
-        if (loaded.outcome == LoadOutcome::refused) failReplay(std::string(path) + ": its starting save is refused: " + loaded.message);
+        if (loaded.outcome == LoadOutcome::refused) {
+            // The loader's line names the save and starts with the game's name already.
+            const std::string prefix = "Vilarota: ";
+            const std::string& said = loaded.message;
+            failReplay(said.rfind(prefix, 0) == 0 ? said.substr(prefix.size()) : said);
+        }
     }
     if (start >= 0) close(start);
     return ok;

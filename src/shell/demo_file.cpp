@@ -232,7 +232,8 @@ bool openDemo(DemoReader& reader, const DemoSource& source, std::FILE* saveOut, 
     if (count != 3 || words[0] != "start" || words[1] != "save" || !parseNumber(words[2], bytes)) {
         return fail(reader, "the start is neither a new game nor a save");
     }
-    if (bytes < 0 || bytes > maxDemoSaveBytes) return fail(reader, "the starting save is larger than 512 MB");
+    if (bytes < 0) return fail(reader, "the starting save has a negative size");
+    if (bytes > maxDemoSaveBytes) return fail(reader, "the starting save is larger than 512 MB");
     return copySave(reader, bytes, saveOut);
 }
 

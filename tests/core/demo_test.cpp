@@ -142,6 +142,7 @@ TEST_P(DamagedDemos, AreRefusedWithAMessage) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
     EXPECT_EQ(said.find('\n', said.find("Vilarota")), said.size() - 1) << "one line: " << said;
+    EXPECT_EQ(said.find("Vilarota:"), said.rfind("Vilarota:")) << "the game's name once: " << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
@@ -158,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
     Damage{"VersionOneClockInVersionTwo", versionOneClock, "unknown line"},
     Damage{"HugeStartingSave", hugeSave, "larger than 512 MB"},
     Damage{"ShortStartingSave", shortSave, "cut short"},
+    Damage{"NegativeStartingSave", [](const std::string&) { return std::string("vilarota-demo 2\nstart save -1\n"); }, "negative size"},
     Damage{"KeyOutOfRange", badKey, "key code out of range"},
     Damage{"Empty", emptyFile, "not a Vilarota demo"}),
     [](const auto& info) { return std::string(info.param.name); });
