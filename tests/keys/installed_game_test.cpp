@@ -92,20 +92,24 @@ TEST_F(InstalledGame, PutsEveryFileInItsPlace) {
 // Each checker must pass the file without a complaint. The test command
 // installs the checkers (desktop-file-utils, appstream, man-db).
 TEST_F(InstalledGame, PassesTheDesktopCheckers) {
+    // desktop-file-validate prints its hints with exit status 0, and man's
+    // warnings change no status: those two must print nothing at all.
+    // appstreamcli always prints its verdict.
     struct Row {
         const char* what;
         std::string command;
+        bool silent;
     };
     const Row rows[] = {
-        {"launcher", "desktop-file-validate '" + prefix() + "/share/applications/" + kId + ".desktop'"},
-        {"metainfo", "appstreamcli validate --no-net --pedantic '" + prefix() + "/share/metainfo/" + kId + ".metainfo.xml'"},
-        {"manual page", "MANWIDTH=80 man --warnings -l '" + prefix() + "/share/man/man6/vilarota.6' >/dev/null"},
+        {"launcher", "desktop-file-validate '" + prefix() + "/share/applications/" + kId + ".desktop'", true},
+        {"metainfo",
+         "appstreamcli validate --no-net --pedantic '" + prefix() + "/share/metainfo/" + kId + ".metainfo.xml'", false},
+        {"manual page", "MANWIDTH=80 man --warnings -l '" + prefix() + "/share/man/man6/vilarota.6' >/dev/null", true},
     };
     for (const Row& r : rows) {
         const Command c = run(r.command);
         EXPECT_EQ(c.status, 0) << r.what << ": " << r.command << "\n" << c.output;
-        // desktop-file-validate prints hints but exits 0; man --warnings only prints.
-        if (std::string(r.what) != "metainfo") EXPECT_EQ(c.output, "") << r.what;
+        EXPECT_TRUE(!r.silent || c.output.empty()) << r.what << " printed:\n" << c.output;
     }
 }
 
