@@ -4,7 +4,7 @@
 # folder outside the build tree that a rebuild or a clean does not wipe.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/setup.sh" play
 # Only the game itself: the asset generator and the other developer tools
 # are for developers and would double the first start.
 VILAROTA_BUILD_TARGET=vilarota "$ROOT/scripts/build.sh" -DVILAROTA_TESTS=OFF -DVILAROTA_BENCH=OFF

@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tests, fuzzers and benchmarks need.
-# Packages already present are skipped, so running it again is cheap.
+# Installs the Debian packages a command needs. Packages already present are
+# skipped, so running it again is cheap.
+#   setup.sh play  - what building and running the game needs (the play command)
+#   setup.sh test  - that, and what the tests, fuzzers and benchmarks need
+# Without an argument it installs everything, as `test` does.
 set -euo pipefail
 
-PACKAGES=(
+# The compiler, CMake, and the headers of every library the game links or loads.
+PLAY_PACKAGES=(
   g++ cmake make pkg-config
   freeglut3-dev libgl-dev libglu1-mesa-dev libx11-dev
   libsdl2-mixer-dev libasound2-dev libpng-dev
+)
+# Only the tests, fuzzers and benchmarks use these.
+TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libxtst-dev
   imagemagick
   clang libclang-rt-14-dev
   libstb-dev
+  desktop-file-utils appstream man-db groff-base
 )
+
+case "${1:-test}" in
+  play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+  test) PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: setup.sh [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

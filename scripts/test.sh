@@ -5,7 +5,7 @@
 # undefined-behaviour sanitizers, and a short run of each fuzzer.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/setup.sh" test
 # The folders' order and no loops of includes, from the include lines alone.
 bash "$ROOT/scripts/check_includes.sh"
 

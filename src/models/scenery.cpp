@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/file_path.h"
 
 Dolphin dolphin1, dolphin2, dolphin3, dolphin4;
 Airplane airplane;
@@ -30,7 +31,7 @@ const DolphinLane lanes[4] = {
 
 bool loadInto(SceneryObject& object, const char* path) {
     object.handle = std::make_shared<ModelHandle>();
-    if (object.handle->load(path)) return true;
+    if (object.handle->load(platformPath(path).c_str())) return true;
     std::printf("Problem loading model!");
     return false;
 }

@@ -4,11 +4,17 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/game_folders.h"
+
 std::string platformPath(const char* gamePath) {
     std::string path = gamePath ? gamePath : "";
     for (char& c : path) {
         if (c == '\\') c = '/';
     }
+    // Installed, the asset folder is elsewhere than the working directory.
+    static const std::string assetPrefix = "ArquivosJogo/";
+    if (!assetRoot().empty() && path.compare(0, assetPrefix.size(), assetPrefix) == 0)
+        path = assetRoot() + path.substr(assetPrefix.size() - 1);
     return path;
 }
 

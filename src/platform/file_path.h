@@ -1,5 +1,6 @@
 // Paths: asset paths are written the way the game names them
-// ("ArquivosJogo\mus.wav") and turned into the platform's own here; and where a
+// ("ArquivosJogo\mus.wav") and turned into the platform's own here (under the
+// asset root of game_folders.h when the game is installed); and where a
 // path leads once its symbolic links are followed, for writers that must not
 // replace a link or write into a pipe or a device.
 #pragma once

@@ -15,6 +15,7 @@
 #include "platform/audio.h"
 #include "platform/audio_sdl.h"
 #include "platform/clock.h"
+#include "platform/game_folders.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
 #include "shell/command_line.h"
@@ -228,6 +229,22 @@ int play() {
     return 0;
 }
 
+// Finds the assets and moves into the folder the game plays in (see
+// platform/game_folders.h). The demo and save paths of the command line keep
+// naming the files they named where the player started the game.
+bool enterPlayFolder() {
+    GameFolders folders = findGameFoldersHere();
+    if (folders.found && !folders.playFolder.empty()) {
+        commandLine.demoPath = absoluteFromHere(commandLine.demoPath);
+        commandLine.saveOut = absoluteFromHere(commandLine.saveOut);
+    }
+    if (!enterGameFolders(folders)) {
+        std::fprintf(stderr, "Vilarota: %s\n", folders.problem.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int runGame(int argc, char** argv) {
@@ -249,6 +266,8 @@ int runGame(int argc, char** argv) {
             return verifyDemo(commandLine.demoPath.c_str(), commandLine.saveOut.empty() ? nullptr : commandLine.saveOut.c_str());
         default: break;
     }
+    // Before the window: without its files the game says so and no window flashes up.
+    if (!enterPlayFolder()) return 1;
     openWindow(commandLine.glutArgs);
     if (commandLine.mode == RunMode::replay || commandLine.mode == RunMode::timedemo) return runReplay();
     return play();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -16,9 +17,11 @@ struct Outcome {
     int status;
 };
 
-// Runs the game in `dir` with the given DISPLAY setting ("-" for none) and
-// command-line arguments.
+// Runs the game in `dir`, with the assets linked in as a player has them, with
+// the given DISPLAY setting ("-" for none) and command-line arguments.
 Outcome startGame(const std::string& dir, const char* display, const std::string& arguments = "") {
+    std::error_code exists;
+    std::filesystem::create_directory_symlink(VILAROTA_SOURCE_DIR "/ArquivosJogo", dir + "/ArquivosJogo", exists);
     std::string command = "cd '" + dir + "' && " +
                           (display[0] == '-' ? std::string("env -u DISPLAY ") : "env DISPLAY='" + std::string(display) + "' ") +
                           "'" VILAROTA_BINARY_DIR "/vilarota' " + arguments + " 2>&1 >/dev/null; echo \"status=$?\"";

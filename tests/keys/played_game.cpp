@@ -72,11 +72,16 @@ void launch(PlayedGame& game, const std::vector<std::string>& arguments, bool un
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        if (chdir(game.folder.c_str()) != 0) _exit(127);
+        if (chdir((game.startFolder.empty() ? game.folder : game.startFolder).c_str()) != 0) _exit(127);
         if (unsetDisplay) unsetenv("DISPLAY");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const std::string& variable : game.environment) {
+            const std::size_t equals = variable.find('=');
+            if (equals == std::string::npos) unsetenv(variable.c_str());
+            else setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+        }
         std::vector<char*> argv;
-        std::string binary = VILAROTA_BINARY_DIR "/vilarota";
+        std::string binary = game.binary.empty() ? VILAROTA_BINARY_DIR "/vilarota" : game.binary;
         argv.push_back(binary.data());
         std::vector<std::string> copies = arguments;
         for (std::string& a : copies) argv.push_back(a.data());
@@ -131,7 +136,9 @@ namespace {
 bool waitForWindow(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay, std::string& why) {
     if (game.folder.empty()) game.folder = game.dir.path.string();
     std::error_code exists;
-    std::filesystem::create_directory_symlink(VILAROTA_SOURCE_DIR "/ArquivosJogo", game.folder + "/ArquivosJogo", exists);
+    if (game.linkAssets)
+        std::filesystem::create_directory_symlink(VILAROTA_SOURCE_DIR "/ArquivosJogo", game.folder + "/ArquivosJogo",
+                                                  exists);
     game.display = XOpenDisplay(nullptr);
     if (!game.display) {
         why = "no X display";

@@ -23,6 +23,12 @@ struct PlayedGame {
     ~PlayedGame();  // stops the game if it still runs
     TempDir dir;
     std::string folder;  // where the game plays: `dir` unless set before the start
+    // How it is started, when not as the tests usually start it (the built
+    // game, in `folder`, with a link to the source tree's assets put there):
+    std::string binary;                    // the program; empty: the built game
+    std::string startFolder;               // its working directory; empty: `folder`
+    std::vector<std::string> environment;  // "NAME=value" set, or "NAME" removed
+    bool linkAssets = true;                // put the link to the assets into `folder`
     pid_t pid = -1;
     int console = -1;     // read end of the game's standard output
     std::string printed;  // everything read from it so far
