@@ -246,9 +246,22 @@ bool outside(const ViewVolume& v, const Tree& t) {
     return boxOutside(v, {{t.x - 0.5, -1.1, t.z - 0.5}, {t.x + 0.5, 0.8, t.z + 0.5}});
 }
 
+// A building drawn right after an identical one of its kind (same place,
+// height and state) would only repaint the same pixels at the same depth,
+// which the depth test turns away: it makes its state changes but sends no
+// geometry. A save may stack any number of buildings on one spot.
+bool repeatsThePrevious(const Building& b, const Building* previous) {
+    return previous && previous->x == b.x && previous->y == b.y && previous->z == b.z &&
+           previous->height == b.height && previous->built == b.built;
+}
+
 void drawBuildings(const std::vector<Building>& buildings, BuildingKind kind, const KindTextures& textures,
                    const ViewVolume& volume) {
-    for (const Building& b : buildings) drawBuilding(b, kind, textures, !outside(volume, b));
+    const Building* previous = nullptr;
+    for (const Building& b : buildings) {
+        drawBuilding(b, kind, textures, !repeatsThePrevious(b, previous) && !outside(volume, b));
+        previous = &b;
+    }
 }
 
 void drawRoadBatch(const std::vector<RoadTile>& tiles, TextureId road, const ViewVolume& volume) {

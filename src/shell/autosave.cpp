@@ -120,7 +120,7 @@ void autosaveIfChanged() {
         std::fprintf(stderr, "Vilarota: the unsaved changes could not be kept: every autosave name is taken by something that is not a regular file\n");
         return;
     }
-    if (saveGameTo(path.c_str())) {
+    if (saveBytesTo(path.c_str(), now)) {
         std::printf("\nVilarota: unsaved changes written to %s (start with --continue to go on from them)\n", path.c_str());
     }
 }

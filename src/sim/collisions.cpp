@@ -20,6 +20,8 @@ CityGrid& gridOf(const std::vector<Building>& kind) {
     return grid;
 }
 
+constexpr std::size_t maxCuesPerStep = 4;
+
 // Removes the last completed building of one kind whose open square of
 // half-size 2 holds the car; the cue sounds once for every match. Only the
 // buildings in the grid cells around the car can match.
@@ -37,7 +39,9 @@ void demolishKind(std::vector<Building>& kind, int& counter, const char* said) {
         }
     });
     if (matches == 0) return;
-    for (std::size_t m = 0; m < matches; ++m) {
+    // Each play of the cue replaces the one before: past a few, more plays in
+    // one step are never heard, and a stack of buildings would hold the game.
+    for (std::size_t m = 0; m < matches && m < maxCuesPerStep; ++m) {
         playSound("ArquivosJogo\\destruir.wav", false);
         game.soundRestoreCountdown = 1;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -82,7 +83,11 @@ bool saveFailed(const char* path, const std::string& why) {
 
 }  // namespace
 
-bool saveGameTo(const char* path) {
+namespace {
+
+// Writes a save at `path` with `write`, keeping the file there as `.bak`
+// first when it is one to keep.
+bool saveWith(const char* path, const std::function<bool(std::FILE*)>& write) {
     PathTarget target = resolvePathTarget(path);
     if (!target.problem.empty()) return saveFailed(path, target.problem);
     if (unreadableFile(target))
@@ -95,12 +100,20 @@ bool saveGameTo(const char* path) {
             return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + std::strerror(errno));
     }
     errno = 0;
-    if (!replaceFile(target, writeGame)) return saveFailed(path, std::strerror(errno));
+    if (!replaceFile(target, write)) return saveFailed(path, std::strerror(errno));
     if (target.path == damagedSave.path) damagedSave = DamagedSave();
     if (target.path == keptSave.path) keptSave = DamagedSave();
     // The game is saved even when its history can't be: that failure says so in its own line.
     saveHistoryTo(historyPathFor(path).c_str());
     return true;
+}
+
+}  // namespace
+
+bool saveGameTo(const char* path) { return saveWith(path, writeGame); }
+
+bool saveBytesTo(const char* path, const std::string& bytes) {
+    return saveWith(path, [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); });
 }
 
 void saveGame() {

@@ -29,8 +29,10 @@ void saveGame();
 // Start-up: loads the save, prints its line if any, and places the camera.
 LoadOutcome loadGame();
 
-// The bytes a save of the present state writes, made in memory.
+// The bytes a save of the present state writes, made in memory, and a save
+// of such bytes made earlier, written as saveGameTo writes.
 std::string saveGameBytes();
+bool saveBytesTo(const char* path, const std::string& bytes);
 
 // Loads a save already open for reading at its start (a demo's starting save,
 // held in memory), named `name` in the messages; no history goes with it.

@@ -73,6 +73,15 @@ TEST_F(Collisions, OneBuildingOfEachKindGoesPerTick) {
     EXPECT_EQ(playCount(demolitionCue), 4);
 }
 
+// A stack of finished buildings under the car goes one a step, with a few
+// cues, not one per building: each cue replaces the one before anyway.
+TEST_F(Collisions, AStackUnderTheCarSoundsAtMostFourCuesAStep) {
+    for (int i = 0; i < 50; ++i) addResidence(building(0, 0, 1));
+    demolishStep();
+    EXPECT_EQ(residences.size(), 49u);
+    EXPECT_EQ(playCount(demolitionCue), 4);
+}
+
 TEST_F(Collisions, CompletionMakesABuildingDemolishable) {
     addIndustry(building(0, 0, 0));
     demolishStep();

@@ -32,7 +32,7 @@ void plainDemolishKind(std::vector<Building>& kind, int& counter) {
         }
     }
     if (matches == 0) return;
-    for (std::size_t m = 0; m < matches; ++m) {
+    for (std::size_t m = 0; m < matches && m < 4; ++m) {  // at most four cues a step
         playSound("ArquivosJogo\\destruir.wav", false);
         game.soundRestoreCountdown = 1;
     }

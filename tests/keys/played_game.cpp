@@ -306,6 +306,8 @@ int waitForExit(PlayedGame& game, int ms) {
         int status;
         if (waitpid(game.pid, &status, WNOHANG) == game.pid) {
             game.pid = -1;
+            while (readConsole(game, 0)) {
+            }
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         sleepMs(20);

@@ -246,4 +246,24 @@ TEST_F(Screens, ContinuingADamagedAutosaveKeepsTheGoodSave) {
     EXPECT_EQ(readFile(game.dir.file("Jogo_Salvo.pxo.bak")), good);
 }
 
+// 300,000 finished residences stacked under the car: every tick demolishes
+// one, and the frame holds them all. The game still answers the window's
+// close, writes its autosave and ends, instead of catching up for minutes.
+TEST_F(Screens, AnOverloadedGameStillHearsTheWindowClose) {
+    std::string save = "0\n0\n0\n0\n100000000\n0\n300000\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n1\n3\n2012\n";
+    save.reserve(save.size() + 300000 * 24);
+    for (int i = 0; i < 300000; ++i) save += "0\n0\n0\n2\n1\n1000\n1000\n1000\n";
+    std::ofstream(game.dir.file("Jogo_Salvo.pxo")) << save;
+    std::string why;
+    ASSERT_TRUE(startGame(game, {}, false, why)) << why;
+    sleepMs(1000);
+    const auto asked = std::chrono::steady_clock::now();
+    closeWindow(game);
+    EXPECT_EQ(waitForExit(game, 60000), 0) << game.printed;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    EXPECT_LT(took.count(), 15000) << "the close waited for the backlog";
+    EXPECT_NE(game.printed.find("unsaved changes written to"), std::string::npos) << game.printed;
+    std::printf("the overloaded game ended %lld ms after the close\n", static_cast<long long>(took.count()));
+}
+
 }  // namespace
