@@ -16,6 +16,7 @@
 #include "shell/demo_file.h"
 #include "shell/game_loop.h"
 #include "shell/keyboard.h"
+#include "vehicle/camera.h"
 #include "world/game_state.h"
 #include "world/save_file.h"
 #include "world/screens.h"
@@ -241,6 +242,7 @@ bool loadReplayStart(const char* path) {
         lseek(start, 0, SEEK_SET);
         const std::string name = std::string(path) + "'s starting save";
         const LoadResult loaded = loadGameFromOpenFile(newGame ? -1 : start, name.c_str());
+        placeCameraBehindCar();
         if (loaded.outcome == LoadOutcome::refused) {
             // The loader's line names the save and starts with the game's name already.
             const std::string prefix = "Vilarota: ";

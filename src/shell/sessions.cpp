@@ -26,6 +26,7 @@
 #include "shell/help_text.h"
 #include "shell/screen_keys.h"
 #include "shell/window.h"
+#include "vehicle/camera.h"
 #include "world/game_state.h"
 #include "world/messages.h"
 #include "world/save_file.h"
@@ -144,18 +145,25 @@ void endOfGame() {
     autosaveIfChanged();
 }
 
+// A game just loaded is where this session starts: the camera goes behind
+// the car, and the state is noted to tell later whether anything changed.
+void startFromLoaded(const std::string& loadedAutosave = "") {
+    placeCameraBehindCar();
+    noteStartState(loadedAutosave);
+}
+
 // Loads the newest autosave, as --continue does, and says what it gave.
 LoadOutcome loadNewestAutosave() {
     const std::string newest = newestAutosave();
     if (newest.empty()) {
         std::printf("\nVilarota: there is no %s to continue from; starting from the save\n", autosaveFileName);
         const LoadOutcome outcome = loadGame();
-        noteStartState();
+        startFromLoaded();
         return outcome;
     }
     const LoadResult result = loadGameFrom(newest.c_str());
     reportLoad(newest.c_str(), result);
-    noteStartState(newest);
+    startFromLoaded(newest);
     if (result.outcome == LoadOutcome::damaged) {
         // What was read of a damaged autosave must not replace a good save
         // unseen: s keeps the save as it is now in its .bak first.
@@ -171,7 +179,7 @@ LoadOutcome loadStartingGame() {
     if (commandLine.continueAutosave) return loadNewestAutosave();
     announceNewerAutosave();
     const LoadOutcome outcome = loadGame();
-    noteStartState();
+    startFromLoaded();
     return outcome;
 }
 

@@ -17,6 +17,13 @@ struct TrailBand {
 const TrailBand mainBand = {10, 20, -6, false};
 const TrailBand smallBand = {1, 2, 0.3f, true};
 
+// The eye `distance` behind the car along the camera's heading.
+void eyeBehind(float distance) {
+    double b = game.cameraHeading * 3.141592 / 180;
+    game.walkerX = static_cast<float>(distance * std::sin(b) - game.car.x);
+    game.walkerZ = static_cast<float>(-game.car.z - distance * std::cos(b));
+}
+
 CameraView aboutY(float angle, double x, double y, double z) {
     return {angle, 0, 1, 0, x, y, z};
 }
@@ -38,9 +45,7 @@ CameraView trailingView(const TrailBand& band) {
         if (band.snapHeadingInBand) game.cameraHeading = car.heading;
     }
 
-    double b = game.cameraHeading * 3.141592 / 180;
-    game.walkerX = static_cast<float>(r * std::sin(b) - car.x);
-    game.walkerZ = static_cast<float>(-car.z - r * std::cos(b));
+    eyeBehind(r);
     return aboutY(game.cameraHeading, game.walkerX, game.cameraY, game.walkerZ);
 }
 
@@ -75,6 +80,11 @@ CameraView cameraView() {
         case 3: return personView();
         default: return aboutY(game.cameraHeading, game.walkerX, game.cameraY, game.walkerZ);
     }
+}
+
+void placeCameraBehindCar() {
+    game.cameraHeading = game.car.heading;
+    eyeBehind(15);
 }
 
 double viewAspect(int width, int height) {

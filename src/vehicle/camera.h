@@ -18,5 +18,9 @@ CameraView placeCamera();
 // The view as placeCamera left it, changing nothing: what drawing uses.
 CameraView cameraView();
 
+// A game just loaded or started: the camera looks along the car's heading
+// with the eye 15 units behind the car.
+void placeCameraBehindCar();
+
 // Width over height of the window; a zero or negative height counts as 1.
 double viewAspect(int width, int height);

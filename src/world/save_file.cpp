@@ -255,13 +255,6 @@ void releaseCity() {
     game.residenceCount = game.commerceCount = game.industryCount = game.roadCount = game.treeCount = 0;
 }
 
-// The eye starts 15 units behind the car along its heading.
-void placeCameraBehindCar() {
-    double b = game.car.heading * 3.141592 / 180;
-    game.walkerX = static_cast<float>(15 * std::sin(b) - game.car.x);
-    game.walkerZ = static_cast<float>(-game.car.z - 15 * std::cos(b));
-    game.cameraHeading = game.car.heading;
-}
 
 LoadResult result(LoadOutcome outcome, const std::string& message) { return LoadResult{outcome, message, ""}; }
 
@@ -316,7 +309,6 @@ LoadResult loadGameFrom(const char* path) {
     removeStaleTemp(target.path + ".tmp");
     removeStaleTemp(target.path + ".bak.tmp");
     LoadResult r = openAndRead(path, target);
-    placeCameraBehindCar();
     if (r.outcome == LoadOutcome::loaded || r.outcome == LoadOutcome::damaged) {
         r.historyMessage = loadHistoryFrom(historyPathFor(path).c_str()).message;
     } else {
@@ -337,7 +329,6 @@ LoadResult loadGameFromOpenFile(int fd, const char* name) {
     keptSave = DamagedSave();
     clearHistory();
     LoadResult r = fd >= 0 ? readSave(name, fd, PathTarget{}) : LoadResult{};
-    placeCameraBehindCar();
     return r;
 }
 

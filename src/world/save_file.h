@@ -26,7 +26,8 @@ struct LoadResult {
 
 // Key s: saves and says so in one line; a failure says why in one line.
 void saveGame();
-// Start-up: loads the save, prints its line if any, and places the camera.
+// Start-up: loads the save and prints its line if any (the caller places
+// the camera behind the car).
 LoadOutcome loadGame();
 
 // The bytes a save of the present state writes, made in memory, and a save

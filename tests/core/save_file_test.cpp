@@ -11,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "world/city.h"
 #include "world/game_state.h"
+#include "vehicle/camera.h"
 #include "world/save_file.h"
 
 namespace {
@@ -214,6 +215,7 @@ TEST_F(SaveFile, ALoadedSaveHoldsExactlyWhatFscanfReads) {
     expectLoadedAsFscanfReads(path);
 }
 
+// What a start does after loading: the camera behind the car it loaded.
 TEST_F(SaveFile, CameraStartsFifteenUnitsBehindTheCar) {
     struct Case { const char* file; float walkerX, walkerZ, heading; };
     const Case cases[] = {
@@ -229,6 +231,7 @@ TEST_F(SaveFile, CameraStartsFifteenUnitsBehindTheCar) {
         } else {
             loadGameFrom(dir.file("missing.pxo").c_str());
         }
+        placeCameraBehindCar();
         EXPECT_NEAR(game.walkerX, c.walkerX, 1e-4);
         EXPECT_NEAR(game.walkerZ, c.walkerZ, 1e-4);
         EXPECT_EQ(game.cameraHeading, c.heading);
