@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "models/scenery.h"
 #include "platform/audio.h"
 #include "render/frame_update.h"
 #include "shell/command_line.h"
@@ -17,6 +18,7 @@
 #include "support/temp_dir.h"
 #include "world/city.h"
 #include "world/game_state.h"
+#include "world/save_file.h"
 
 namespace {
 
@@ -40,10 +42,22 @@ protected:
         endFrame();
     }
 
+    // The scenery is set up after the start, as the game sets it up: its
+    // reading of the clock is the demo's first, a scenery reading. No model
+    // file is found here, which the scenery says on the console.
+    static void setUpSceneryQuietly() {
+        ::testing::internal::CaptureStdout();
+        setUpScenery();
+        ::testing::internal::GetCapturedStdout();
+    }
+
     // Places a residence, drives with a road behind, side-steps, snaps and
     // lives through two game months, drawing a frame every 16 ticks.
     void recordSession() {
         ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str()));
+        recordSceneryReadings(true);
+        setUpSceneryQuietly();
+        recordSceneryReadings(false);
         inputKeyDown('q');
         inputKeyUp('q');
         inputSpecialDown(101);  // up arrow
@@ -71,6 +85,27 @@ protected:
         resetGame();
         return verifyDemo(path.c_str(), saveOut);
     }
+
+    // Replays in the order a replay in the window takes: the scenery's
+    // reading of the clock first, then the frames (not drawn here). The
+    // status, and the line the game prints.
+    int replayAsTheWindowDoes(const std::string& path, std::string& message) {
+        resetGame();
+        setAudioBackend(nullptr);
+        if (!startReplay(path.c_str(), message)) {
+            message = "Vilarota: demo " + message;
+            return 1;
+        }
+        useScenerySeedFromReplay(true);
+        setUpSceneryQuietly();
+        useScenerySeedFromReplay(false);
+        ReplayStep step;
+        while ((step = replayStep(maxDemoTicks)) == ReplayStep::frame) {
+            beginFrame();
+            endFrame();
+        }
+        return finishReplay(nullptr, message);
+    }
 };
 
 TEST_F(DemoFiles, ARecordedSessionVerifiesToTheSameState) {
@@ -90,11 +125,44 @@ TEST_F(DemoFiles, ARecordedSessionVerifiesToTheSameState) {
     EXPECT_FALSE(readFile(dir.file("replayed.pxo")).empty());
 }
 
+// A replay never writes the player's save: s, in either case, is passed over.
+TEST_F(DemoFiles, AReplayNeverWritesThePlayersSave) {
+    struct PlayFolder {  // the save goes to the folder the game plays in
+        char home[4096] = {};
+        explicit PlayFolder(const std::string& folder) {
+            EXPECT_NE(getcwd(home, sizeof home), nullptr);
+            EXPECT_EQ(chdir(folder.c_str()), 0);
+        }
+        ~PlayFolder() { EXPECT_EQ(chdir(home), 0); }
+    } playFolder(dir.path.string());
+    for (unsigned char key : {'s', 'S'}) {
+        SCOPED_TRACE(key);
+        resetGame();
+        resetTicksRun();
+        ASSERT_TRUE(startRecording(demo.c_str(), "no-save.pxo"));
+        inputKeyDown('q');
+        inputKeyUp('q');
+        ticks(16);
+        inputKeyDown(key);  // the recording game saves, as a player's press does
+        inputKeyUp(key);
+        ticks(16);
+        finishRecording();
+        ASSERT_EQ(std::remove(saveFileName), 0) << "the recording game saved";
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(verify(demo), 0);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(access(saveFileName, F_OK), 0) << "the replay saved";
+    }
+}
+
 // Each row changes the recorded demo's text; every one must be refused.
 struct Damage {
     const char* name;
     std::string (*apply)(const std::string& text);
     const char* says;  // part of the message
+    // Refused only where the scenery is set up: --verify runs no scenery, so
+    // no scenery reading is due there.
+    bool onlyInTheWindow = false;
 };
 
 std::string cutInHalf(const std::string& t) { return t.substr(0, t.size() / 2); }
@@ -120,6 +188,32 @@ std::string hugeSave(const std::string&) { return "vilarota-demo 1\nstart save 9
 std::string shortSave(const std::string&) { return "vilarota-demo 1\nstart save 100\n0.0\n"; }
 std::string badKey(const std::string& t) { return t.substr(0, t.find("fr ")) + "kd 5 300\n" + t.substr(t.find("fr ")); }
 std::string emptyFile(const std::string&) { return ""; }
+// The first reading of each kind where one of the other kind is due.
+std::string swapReading(const std::string& t, const std::string& from, const std::string& to) {
+    const std::size_t at = t.find("\n" + from + " ") + 1;
+    return t.substr(0, at) + to + t.substr(at + from.size());
+}
+std::string sceneryWherePlainIsDue(const std::string& t) { return swapReading(t, "cl", "sc"); }
+std::string plainWhereSceneryIsDue(const std::string& t) { return swapReading(t, "sc", "cl"); }
+// A line with one word more than its kind takes.
+std::string extraWord(const std::string& t) { return t.substr(0, t.find("fr ")) + "md 5 1 2 9\n" + t.substr(t.find("fr ")); }
+std::string keyExtraWord(const std::string& t) { return t.substr(0, t.find("fr ")) + "kd 5 97 1\n" + t.substr(t.find("fr ")); }
+// Starts that would give the new game the session started from, but for
+// what each row damages: a save of a new game, with an extra word after its
+// size, and an empty save of a negative size.
+std::string withStart(const std::string& t, const std::string& start) {
+    const std::string newStart = "start new\n";
+    return t.substr(0, t.find(newStart)) + start + t.substr(t.find(newStart) + newStart.size());
+}
+const std::string newGameSave =
+    "0.000000\n0.000000\n0.000000\n0.000000\n100000000.000000\n0.000000\n"
+    "0\n0\n0\n0\n0\n0.000000\n0.400000\n0.000000\n0.000000\n0.300000\n0.000000\n1\n1\n2012\n";
+std::string saveSizeExtraWord(const std::string& t) {
+    return withStart(t, "start save " + std::to_string(newGameSave.size()) + " x\n" + newGameSave + "\n");
+}
+std::string negativeSaveSize(const std::string& t) { return withStart(t, "start save -1\n\n"); }
+// A tick written with a plus sign: strtoll takes it, a demo does not.
+std::string plusTick(const std::string& t) { return t.substr(0, t.find("fr ") + 3) + "+" + t.substr(t.find("fr ") + 3); }
 
 class DamagedDemos : public DemoFiles, public ::testing::WithParamInterface<Damage> {};
 
@@ -127,11 +221,18 @@ TEST_P(DamagedDemos, AreRefusedWithAMessage) {
     recordSession();
     const std::string damaged = dir.file("damaged.demo");
     writeFile(damaged, GetParam().apply(readFile(demo)));
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(verify(damaged), 1);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
-    EXPECT_EQ(said.find('\n', said.find("Vilarota")), said.size() - 1) << "one line: " << said;
+    if (!GetParam().onlyInTheWindow) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(verify(damaged), 1);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n', said.find("Vilarota")), said.size() - 1) << "one line: " << said;
+    }
+
+    // A replay in the window refuses it too, with the same line.
+    std::string windowSays;
+    EXPECT_EQ(replayAsTheWindowDoes(damaged, windowSays), 1);
+    EXPECT_NE(windowSays.find(GetParam().says), std::string::npos) << windowSays;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
@@ -147,7 +248,14 @@ INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
     Damage{"HugeStartingSave", hugeSave, "larger than 512 MB"},
     Damage{"ShortStartingSave", shortSave, "cut short"},
     Damage{"KeyOutOfRange", badKey, "key code out of range"},
-    Damage{"Empty", emptyFile, "not a Vilarota demo"}),
+    Damage{"Empty", emptyFile, "not a Vilarota demo"},
+    Damage{"SceneryReadingWhereAPlainOneIsDue", sceneryWherePlainIsDue, "fewer calendar readings"},
+    Damage{"PlainReadingWhereASceneryOneIsDue", plainWhereSceneryIsDue, "fewer calendar readings", true},
+    Damage{"AMoveWithAWordTooMany", extraWord, "md 5 1 2 9"},
+    Damage{"AKeyWithAWordTooMany", keyExtraWord, "wrong number of fields"},
+    Damage{"StartingSaveSizeWithAWordTooMany", saveSizeExtraWord, "neither a new game nor a save"},
+    Damage{"NegativeStartingSaveSize", negativeSaveSize, "line 2: the starting save"},
+    Damage{"TickWithAPlusSign", plusTick, "not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --save-out holds the final state a replay reached: written when the demo
