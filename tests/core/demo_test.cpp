@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "models/scenery.h"
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "render/frame_update.h"
 #include "shell/command_line.h"
 #include "shell/demo.h"
@@ -43,20 +43,16 @@ protected:
     }
 
     // The scenery is set up after the start, as the game sets it up: its
-    // reading of the clock is the demo's first, a scenery reading. No model
-    // file is found here, which the scenery says on the console.
-    static void setUpSceneryQuietly() {
-        ::testing::internal::CaptureStdout();
-        setUpScenery();
-        ::testing::internal::GetCapturedStdout();
-    }
+    // seed, its one reading of the clock, is the demo's first, a scenery
+    // reading. (Its models are left out: they take no readings.)
+    static void seedTheScenery() { seedFromClock(); }
 
     // Places a residence, drives with a road behind, side-steps, snaps and
     // lives through two game months, drawing a frame every 16 ticks.
     void recordSession() {
         ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str()));
         recordSceneryReadings(true);
-        setUpSceneryQuietly();
+        seedTheScenery();
         recordSceneryReadings(false);
         inputKeyDown('q');
         inputKeyUp('q');
@@ -97,7 +93,7 @@ protected:
             return 1;
         }
         useScenerySeedFromReplay(true);
-        setUpSceneryQuietly();
+        seedTheScenery();
         useScenerySeedFromReplay(false);
         ReplayStep step;
         while ((step = replayStep(maxDemoTicks)) == ReplayStep::frame) {
