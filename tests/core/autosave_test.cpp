@@ -130,6 +130,33 @@ TEST_F(Autosaves, ALinkOrPipeInAnAutosavesPlaceIsNeverWrittenThrough) {
     EXPECT_EQ(readFile(saveFileName), "save");
 }
 
+// Times to the nanosecond: an autosave is newer only when its time is
+// later, and a time equal to the save's is not.
+TEST_F(Autosaves, AnAutosaveIsNewerOnlyWhenItsTimeIsLater) {
+    struct Case { const char* name; long autosaveNs; bool announced; };
+    const Case cases[] = {
+        {"one nanosecond later", 500000001, true},
+        {"the same nanosecond", 500000000, false},
+        {"one nanosecond earlier", 499999999, false},
+    };
+    const std::time_t second = std::time(nullptr) - 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(saveFileName, "save");
+        writeFile(autosavePath(1), "autosave");
+        const timespec save[2] = {{second, 500000000}, {second, 500000000}};
+        const timespec autosave[2] = {{second, c.autosaveNs}, {second, c.autosaveNs}};
+        ASSERT_EQ(utimensat(AT_FDCWD, saveFileName, save, 0), 0);
+        ASSERT_EQ(utimensat(AT_FDCWD, autosavePath(1).c_str(), autosave, 0), 0);
+        ::testing::internal::CaptureStdout();
+        const bool announced = announceNewerAutosave();
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(said.empty(), !c.announced) << said;
+        EXPECT_EQ(unsavedGameWaiting(), c.announced);
+    }
+}
+
 TEST_F(Autosaves, NothingIsWrittenWithoutChanges) {
     ::testing::internal::CaptureStdout();
     autosaveIfChanged();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "render/frame_update.h"
 #include "shell/command_line.h"
 #include "shell/demo.h"
@@ -43,11 +44,19 @@ protected:
         endFrame();
     }
 
+    // The scenery is set up after the start, as the game sets it up: its
+    // seed, its one reading of the clock, is the demo's first, a scenery
+    // reading. (Its models are left out: they take no readings.)
+    static void seedTheScenery() { seedFromClock(); }
+
     // Places a residence, drives with a road behind, side-steps, snaps and
     // lives through two game months, drawing a frame every 16 ticks.
     void recordSession() {
         std::string why;
         ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str(), why)) << why;
+        recordSceneryReadings(true);
+        seedTheScenery();
+        recordSceneryReadings(false);
         inputKeyDown('q');
         inputKeyUp('q');
         inputSpecialDown(101);  // up arrow
@@ -75,6 +84,27 @@ protected:
         resetGame();
         return verifyDemo(path.c_str(), saveOut);
     }
+
+    // Replays in the order a replay in the window takes: the scenery's
+    // reading of the clock first, then the frames (not drawn here). The
+    // status, and the line the game prints.
+    int replayAsTheWindowDoes(const std::string& path, std::string& message) {
+        resetGame();
+        setAudioBackend(nullptr);
+        if (!startReplay(path.c_str(), message)) {
+            message = "Vilarota: demo " + message;
+            return 1;
+        }
+        useScenerySeedFromReplay(true);
+        seedTheScenery();
+        useScenerySeedFromReplay(false);
+        ReplayStep step;
+        while ((step = replayStep(maxDemoTicks)) == ReplayStep::frame) {
+            beginFrame();
+            endFrame();
+        }
+        return finishReplay(nullptr, message);
+    }
 };
 
 TEST_F(DemoFiles, ARecordedSessionVerifiesToTheSameState) {
@@ -94,11 +124,45 @@ TEST_F(DemoFiles, ARecordedSessionVerifiesToTheSameState) {
     EXPECT_FALSE(readFile(dir.file("replayed.pxo")).empty());
 }
 
+// A replay never writes the player's save: s, in either case, is passed over.
+TEST_F(DemoFiles, AReplayNeverWritesThePlayersSave) {
+    struct PlayFolder {  // the save goes to the folder the game plays in
+        char home[4096] = {};
+        explicit PlayFolder(const std::string& folder) {
+            EXPECT_NE(getcwd(home, sizeof home), nullptr);
+            EXPECT_EQ(chdir(folder.c_str()), 0);
+        }
+        ~PlayFolder() { EXPECT_EQ(chdir(home), 0); }
+    } playFolder(dir.path.string());
+    for (unsigned char key : {'s', 'S'}) {
+        SCOPED_TRACE(key);
+        resetGame();
+        resetTicksRun();
+        std::string why;
+        ASSERT_TRUE(startRecording(demo.c_str(), "no-save.pxo", why)) << why;
+        inputKeyDown('q');
+        inputKeyUp('q');
+        ticks(16);
+        inputKeyDown(key);  // the recording game saves, as a player's press does
+        inputKeyUp(key);
+        ticks(16);
+        finishRecording();
+        ASSERT_EQ(std::remove(saveFileName), 0) << "the recording game saved";
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(verify(demo), 0);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(access(saveFileName, F_OK), 0) << "the replay saved";
+    }
+}
+
 // Each row changes the recorded demo's text; every one must be refused.
 struct Damage {
     const char* name;
     std::string (*apply)(const std::string& text);
     const char* says;  // part of the message
+    // Refused only where the scenery is set up: --verify runs no scenery, so
+    // no scenery reading is due there.
+    bool onlyInTheWindow = false;
 };
 
 std::string cutInHalf(const std::string& t) { return t.substr(0, t.size() / 2); }
@@ -130,6 +194,41 @@ std::string hugeSave(const std::string&) { return "vilarota-demo 1\nstart save 9
 std::string shortSave(const std::string&) { return "vilarota-demo 1\nstart save 100\n0.0\n"; }
 std::string badKey(const std::string& t) { return t.substr(0, t.find("fr ")) + "kd 5 300\n" + t.substr(t.find("fr ")); }
 std::string emptyFile(const std::string&) { return ""; }
+// The first reading of each kind where one of the other kind is due.
+// The first reading of one kind turned into the other: a plain one ("cv"
+// tick, seconds, readings before) into a scenery one ("sc" tick, seconds),
+// and the reverse.
+std::string swapReading(const std::string& t, const std::string& from) {
+    const std::size_t at = t.find("\n" + from + " ") + 1, end = t.find('\n', at);
+    std::string line = t.substr(at, end - at);
+    if (from == "cv") {
+        line = "sc" + line.substr(2, line.rfind(' ') - 2);
+    } else {
+        line = "cv" + line.substr(2) + " 0";
+    }
+    return t.substr(0, at) + line + t.substr(end);
+}
+std::string sceneryWherePlainIsDue(const std::string& t) { return swapReading(t, "cv"); }
+std::string plainWhereSceneryIsDue(const std::string& t) { return swapReading(t, "sc"); }
+// A line with one word more than its kind takes.
+std::string extraWord(const std::string& t) { return t.substr(0, t.find("fr ")) + "md 5 1 2 9\n" + t.substr(t.find("fr ")); }
+std::string keyExtraWord(const std::string& t) { return t.substr(0, t.find("fr ")) + "kd 5 97 1\n" + t.substr(t.find("fr ")); }
+// Starts that would give the new game the session started from, but for
+// what each row damages: a save of a new game, with an extra word after its
+// size, and an empty save of a negative size.
+std::string withStart(const std::string& t, const std::string& start) {
+    const std::string newStart = "start new\n";
+    return t.substr(0, t.find(newStart)) + start + t.substr(t.find(newStart) + newStart.size());
+}
+const std::string newGameSave =
+    "0.000000\n0.000000\n0.000000\n0.000000\n100000000.000000\n0.000000\n"
+    "0\n0\n0\n0\n0\n0.000000\n0.400000\n0.000000\n0.000000\n0.300000\n0.000000\n1\n1\n2012\n";
+std::string saveSizeExtraWord(const std::string& t) {
+    return withStart(t, "start save " + std::to_string(newGameSave.size()) + " x\n" + newGameSave + "\n");
+}
+std::string negativeSaveSize(const std::string& t) { return withStart(t, "start save -1\n\n"); }
+// A tick written with a plus sign: strtoll takes it, a demo does not.
+std::string plusTick(const std::string& t) { return t.substr(0, t.find("fr ") + 3) + "+" + t.substr(t.find("fr ") + 3); }
 
 class DamagedDemos : public DemoFiles, public ::testing::WithParamInterface<Damage> {};
 
@@ -137,12 +236,19 @@ TEST_P(DamagedDemos, AreRefusedWithAMessage) {
     recordSession();
     const std::string damaged = dir.file("damaged.demo");
     writeFile(damaged, GetParam().apply(readFile(demo)));
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(verify(damaged), 1);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
-    EXPECT_EQ(said.find('\n', said.find("Vilarota")), said.size() - 1) << "one line: " << said;
-    EXPECT_EQ(said.find("Vilarota:"), said.rfind("Vilarota:")) << "the game's name once: " << said;
+    if (!GetParam().onlyInTheWindow) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(verify(damaged), 1);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n', said.find("Vilarota")), said.size() - 1) << "one line: " << said;
+        EXPECT_EQ(said.find("Vilarota:"), said.rfind("Vilarota:")) << "the game's name once: " << said;
+    }
+
+    // A replay in the window refuses it too, with the same line.
+    std::string windowSays;
+    EXPECT_EQ(replayAsTheWindowDoes(damaged, windowSays), 1);
+    EXPECT_NE(windowSays.find(GetParam().says), std::string::npos) << windowSays;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
@@ -159,9 +265,15 @@ INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
     Damage{"VersionOneClockInVersionTwo", versionOneClock, "unknown line"},
     Damage{"HugeStartingSave", hugeSave, "larger than 512 MB"},
     Damage{"ShortStartingSave", shortSave, "cut short"},
-    Damage{"NegativeStartingSave", [](const std::string&) { return std::string("vilarota-demo 2\nstart save -1\n"); }, "negative size"},
     Damage{"KeyOutOfRange", badKey, "key code out of range"},
-    Damage{"Empty", emptyFile, "not a Vilarota demo"}),
+    Damage{"Empty", emptyFile, "not a Vilarota demo"},
+    Damage{"SceneryReadingWhereAPlainOneIsDue", sceneryWherePlainIsDue, "fewer calendar readings"},
+    Damage{"PlainReadingWhereASceneryOneIsDue", plainWhereSceneryIsDue, "fewer calendar readings", true},
+    Damage{"AMoveWithAWordTooMany", extraWord, "md 5 1 2 9"},
+    Damage{"AKeyWithAWordTooMany", keyExtraWord, "wrong number of fields"},
+    Damage{"StartingSaveSizeWithAWordTooMany", saveSizeExtraWord, "neither a new game nor a save"},
+    Damage{"NegativeStartingSaveSize", negativeSaveSize, "line 2: the starting save"},
+    Damage{"TickWithAPlusSign", plusTick, "not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --save-out holds the final state a replay reached: written when the demo

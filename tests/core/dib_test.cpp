@@ -175,6 +175,13 @@ BmpSpec rle4PastRowEnd = with(rle4, [](BmpSpec& s) {
     s.height = 2;
     s.pixels = {0x04, 0x12, 0x00, 0x00, 0x00, 0x05, 0x23, 0x1F, 0xF0, 0x00, 0x00, 0x01};
 });
+// Encoded RLE4 runs that keep one pixel, by their count and by the row end:
+// the unused second half-byte names no colour of the table, and need not.
+BmpSpec rle4OnePixelRuns = with(rle4, [](BmpSpec& s) {
+    s.width = 3;
+    s.height = 1;
+    s.pixels = {0x01, 0x1F, 0x01, 0x2E, 0x03, 0x3F, 0x00, 0x01};
+});
 // Every row closed by end of line, the last one too, before end of bitmap.
 BmpSpec rle8LastEndOfLine = with(rle8, [](BmpSpec& s) {
     s.width = 2;
@@ -236,6 +243,7 @@ std::vector<DecodeCase> decodeCases() {
         {"Rle4", rle4, 7, 3, rle4Picture},
         {"Rle8RunsPastTheRowEndAreCut", rle8PastRowEnd, 4, 2, {B, B, B, B, C, C, C, B}},
         {"Rle4RunsPastTheRowEndAreCut", rle4PastRowEnd, 3, 2, {B, C, B, C, D, B}},
+        {"Rle4RunsKeepingOnePixelNameOnlyItsColour", rle4OnePixelRuns, 3, 1, {B, C, D}},
         {"Rle8EndOfLineBeforeEndOfBitmap", rle8LastEndOfLine, 2, 2, {B, B, C, C}},
         {"Rle8AsLargeAsItsStreamCanPaint", rle8AsLargeAsItsStream, 16, 16, std::vector<uint32_t>(256, Z)},
     };

@@ -263,7 +263,9 @@ TEST_F(History, OnlyTheRefusedFileItselfIsMoved) {
         std::string saveTo;
     } cases[] = {
         {"a save to another file", [] {}, other},
-        {"a file put in its place", [&] { unlink(path.c_str()); writeFile(path, "put there since\n"); }, path},
+        // The refused file is moved aside, not removed: a removed file's
+        // inode may be given straight to the new one.
+        {"a file put in its place", [&] { rename(path.c_str(), (path + ".moved").c_str()); writeFile(path, "put there since\n"); }, path},
         {"a history cleared since", [] { clearHistory(); }, path},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +45,7 @@ struct CutCase {
     size_t fileBytes;
     size_t keptBytes;  // what the file is cut to after mapping; fileBytes: not cut
     bool cut;          // whether the cut is reported
+    size_t limit = SIZE_MAX;  // the most bytes asked for; beyond the file: the whole file
 };
 
 class MappedFileCutTest : public ::testing::TestWithParam<CutCase> {};
@@ -51,8 +54,8 @@ TEST_P(MappedFileCutTest, LostPagesReadAsZerosAndAreReported) {
     const CutCase& c = GetParam();
     const std::string path = scratchFile("mapped_cut.txt", c.fileBytes);
     MappedFile file;
-    ASSERT_TRUE(mapRegularFile(path.c_str(), c.fileBytes + 1, &file));
-    ASSERT_EQ(file.size, c.fileBytes);
+    ASSERT_TRUE(mapRegularFile(path.c_str(), std::min(c.limit, c.fileBytes + 1), &file));
+    ASSERT_EQ(file.size, std::min(c.limit, c.fileBytes));
     ASSERT_EQ(truncate(path.c_str(), off_t(c.keptBytes)), 0);
 
     const std::string bytes = readAll(file);
@@ -73,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"cut_inside_the_last_page", 3 * page + 100, 3 * page + 10, true},
                       CutCase{"cut_to_one_page", 3 * page + 100, page, true},
                       CutCase{"cut_mid_page", 3 * page + 100, page + 7, true},
-                      CutCase{"emptied", 2 * page, 0, true}),
+                      CutCase{"emptied", 2 * page, 0, true},
+                      // Only the bytes asked for are mapped, and a cut past them loses none.
+                      CutCase{"cut_past_the_bytes_asked_for", 3 * page + 100, 2 * page, false, page + 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MappedFile, AFreshMappingOfTheSameFileStartsUncut) {
@@ -91,6 +96,24 @@ TEST(MappedFile, AFreshMappingOfTheSameFileStartsUncut) {
     EXPECT_EQ(readAll(again).substr(0, 3), "abc");
     EXPECT_FALSE(mappedFileWasCut(again));
     std::remove(path.c_str());
+}
+
+// Each mapping open at once has its own guard: a cut in either one is mended
+// and reported for that one alone.
+TEST(MappedFile, TwoMappingsOpenAtOnceKeepTheirOwnGuards) {
+    for (int cutOne = 0; cutOne < 2; ++cutOne) {
+        SCOPED_TRACE(cutOne == 0 ? "the first cut" : "the second cut");
+        const std::string paths[2] = {scratchFile("mapped_first.txt", 3 * page), scratchFile("mapped_second.txt", 3 * page)};
+        MappedFile files[2];
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(mapRegularFile(paths[i].c_str(), 4 * page, &files[i]));
+        ASSERT_EQ(truncate(paths[cutOne].c_str(), off_t(page)), 0);
+        for (int i = 0; i < 2; ++i) {
+            const std::string bytes = readAll(files[i]);
+            EXPECT_EQ(bytes[2 * page], i == cutOne ? '\0' : char('a' + int(2 * page % 26))) << i;
+            EXPECT_EQ(mappedFileWasCut(files[i]), i == cutOne) << i;
+        }
+        for (const std::string& path : paths) std::remove(path.c_str());
+    }
 }
 
 // Only the guarded mappings are mended: a SIGBUS anywhere else is a real

@@ -258,6 +258,13 @@ TEST_F(SavePaths, AFileAtTheCapLoadsWhole) {
     EXPECT_EQ(loadGameFrom(path.c_str()).outcome, LoadOutcome::loaded);
     EXPECT_EQ(trees.size(), static_cast<std::size_t>(maxSavedRecords));
     EXPECT_EQ(game.treeCount, maxSavedRecords);
+
+    // Numbers after the last record are not records of the kind: the file
+    // is still at the cap, not beyond it.
+    std::ofstream(path, std::ios::app) << "1.000000\n2.000000\n";
+    resetGame();
+    EXPECT_EQ(loadGameFrom(path.c_str()).outcome, LoadOutcome::loaded);
+    EXPECT_EQ(trees.size(), static_cast<std::size_t>(maxSavedRecords));
 }
 
 // Counters beyond the cap over a file that ends early, or over text, are a
@@ -373,6 +380,19 @@ TEST_F(SavePaths, AnIntactSaveOrASaveElsewhereMakesNoBackup) {
     EXPECT_FALSE(exists(path + ".bak"));
 }
 
+// The backup is of the damaged file that was loaded: another file moved to
+// the save's name since (the damaged one still there elsewhere, so the new
+// one has an inode of its own) is not it.
+TEST_F(SavePaths, AFilePutInTheDamagedSavesPlaceIsNotBackedUp) {
+    writeFile(path, "1\n2\n3\n");
+    EXPECT_EQ(loadGameFrom(path.c_str()).outcome, LoadOutcome::damaged);
+    ASSERT_EQ(std::rename(path.c_str(), dir.file("moved.pxo").c_str()), 0);
+    writeFile(path, "put there since\n");
+    saveTo(path, true);
+    EXPECT_FALSE(exists(path + ".bak"));
+    EXPECT_EQ(readFile(dir.file("moved.pxo")), "1\n2\n3\n");
+}
+
 TEST_F(SavePaths, ADamagedSaveBehindALinkIsKeptBesideItsTarget) {
     ASSERT_EQ(mkdir(dir.file("synced").c_str(), 0755), 0);
     std::string target = dir.file("synced/city.pxo");
@@ -400,6 +420,24 @@ TEST_F(SavePaths, AStaleTemporaryFileIsRemovedAtStartUp) {
     ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
     loadGameFrom(path.c_str());
     EXPECT_EQ(fileType(path + ".tmp"), S_IFDIR) << "only files are removed";
+}
+
+// A link left as the temporary file goes too, without touching what it
+// leads to; left there, it would make every later save fail (the temporary
+// file is created only where nothing is).
+TEST_F(SavePaths, AStaleTemporaryLinkIsRemovedAtStartUpAndSavesSucceed) {
+    writeFile(dir.file("elsewhere.pxo"), "kept");
+    for (const char* leadsTo : {"elsewhere.pxo", "missing.pxo"}) {
+        SCOPED_TRACE(leadsTo);
+        ASSERT_EQ(symlink(leadsTo, (path + ".tmp").c_str()), 0);
+        loadGameFrom(path.c_str());
+        EXPECT_FALSE(exists(path + ".tmp"));
+        smallCity(5);
+        saveTo(path, true);
+        EXPECT_EQ(fileType(path), S_IFREG);
+        std::remove((path + ".tmp").c_str());
+    }
+    EXPECT_EQ(readFile(dir.file("elsewhere.pxo")), "kept");
 }
 
 // ---------------------------------------------------------------- the console lines

@@ -173,6 +173,10 @@ TEST(SaveNumbers, DamagedAndOddFilesReadAsBefore) {
     const std::string cases[] = {
         "",
         "   \n\t\v\f\r  ",
+        // CRLF line breaks, and every other blank before a line break: a
+        // blank not taken as one would be a word of its own that stops the
+        // reading (the C library's scanners skip only blanks before a number).
+        "1\r\n2\r\n3\t\n4\v\n5\f\n6 \n7\r\n",
         "1 2 3",
         "12abc 4",
         "1e 2 3",

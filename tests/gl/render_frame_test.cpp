@@ -364,7 +364,8 @@ TEST_F(RenderFrameTest, LeavingOutWhatIsOutsideTheViewChangesNothing) {
     };
     const Layout layouts[] = {{"everything near", true, true, true},
                               {"roads only far away", true, false, true},
-                              {"buildings only far away, no roads", false, false, false}};
+                              {"buildings only far away, no roads", false, false, false},
+                              {"buildings only far away, roads near", false, true, true}};
     for (const Layout& layout : layouts) {
         residences.clear();
         industries.clear();
@@ -396,6 +397,17 @@ TEST_F(RenderFrameTest, LeavingOutWhatIsOutsideTheViewChangesNothing) {
                 t.x = distance * std::sin(degrees * 0.017453292f);
                 t.z = distance * std::cos(degrees * 0.017453292f);
                 trees.push_back(t);
+            }
+        // A close file of road tiles turned half a right angle in every
+        // direction, so that at each edge some tile shows no more than one
+        // corner, each corner in turn. Tiles of a file that overlap lie a
+        // little apart in height: coplanar ones would tie in depth.
+        if (layout.roadsNear)
+            for (int degrees = 0; degrees < 360; degrees += 45) {
+                int step = 0;
+                for (float distance = 4; distance < 30; distance += 0.1f, ++step)
+                    roads.push_back(makeRoadTile(distance * std::sin(degrees * 0.017453292f), -0.903f - 0.003f * (step % 30),
+                                                 distance * std::cos(degrees * 0.017453292f), 45.0f));
             }
         game.residenceCount = static_cast<int>(residences.size());
         game.industryCount = static_cast<int>(industries.size());

@@ -169,6 +169,10 @@ bool startReplayWindow(PlayedGame& game, const std::vector<std::string>& argumen
     return waitForWindow(game, arguments, false, why);
 }
 
+bool startUntouched(PlayedGame& game, const std::vector<std::string>& arguments, std::string& why) {
+    return waitForWindow(game, arguments, false, why);
+}
+
 bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay, std::string& why) {
     if (!waitForWindow(game, arguments, unsetDisplay, why)) return false;
     // The game reads keys once its main loop runs; the first save says so.

@@ -44,6 +44,9 @@ bool startGame(PlayedGame& game, const std::vector<std::string>& arguments, bool
 // Starts a replay (--play or --timedemo) and waits only for its window,
 // which takes no keys.
 bool startReplayWindow(PlayedGame& game, const std::vector<std::string>& arguments, std::string& why);
+// Starts the game and waits only for its window: no key is pressed, so the
+// game is left as it started.
+bool startUntouched(PlayedGame& game, const std::vector<std::string>& arguments, std::string& why);
 // Asks the window to close, as a window manager's close button does.
 void closeWindow(PlayedGame& game);
 

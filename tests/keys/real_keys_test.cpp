@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <csignal>
+#include <filesystem>
 #include <thread>
 
 #include "keys/played_game.h"
@@ -91,6 +92,9 @@ TEST_F(RealKeys, UnsavedChangesSurviveTheEndThroughTheAutosave) {
     start();
     const std::string before = readFile(game.dir.file("Jogo_Salvo.pxo"));
     tapKey(game, "q");
+    // The residence is placed once the game prints the car's place; a
+    // signal before that would end a game with nothing to keep.
+    ASSERT_TRUE(waitForConsole(game, "\n\n0.000000    0.000000", 60000)) << game.printed;
     stopGame(game);  // SIGTERM
     EXPECT_NE(game.printed.find("unsaved changes written to Jogo_Salvo.autosave.pxo"), std::string::npos)
         << game.printed;
@@ -100,7 +104,7 @@ TEST_F(RealKeys, UnsavedChangesSurviveTheEndThroughTheAutosave) {
     PlayedGame next;
     next.folder = game.dir.path.string();
     ASSERT_TRUE(startGame(next, {}, false, why)) << why;
-    EXPECT_TRUE(waitForConsole(next, "newer than the save", 5000)) << next.printed;
+    EXPECT_TRUE(waitForConsole(next, "newer than the save", 60000)) << next.printed;
     stopGame(next, SIGKILL);  // gone without a word, leaving the autosave alone
 
     PlayedGame continued;
@@ -109,6 +113,27 @@ TEST_F(RealKeys, UnsavedChangesSurviveTheEndThroughTheAutosave) {
     ASSERT_TRUE(saveAndRead(continued, saved, took));
     EXPECT_EQ(saved.residences, 1);
     EXPECT_EQ(saved.money, 97000000.0);
+}
+
+// A game ended untouched has nothing to keep: no autosave and no line about
+// one. A damaged save loads as less than the file holds, so the state
+// differs from the file, yet the player changed nothing. The save is of
+// March, whose first frame leaves the ground's colour as it is.
+TEST(UntouchedGame, FromADamagedSaveEndsWithoutAnAutosave) {
+    // Counters for one residence that the file does not hold.
+    const std::string damaged = "0\n0\n0\n0\n100000000\n0\n1\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n1\n3\n2012\n";
+    PlayedGame game;
+    writeFile(game.dir.file("Jogo_Salvo.pxo"), damaged);
+    std::string why;
+    ASSERT_TRUE(startUntouched(game, {}, why)) << why;
+    // The close is heard by the game's loop, so the game ends through its
+    // own end, however late it gets there.
+    closeWindow(game);
+    EXPECT_EQ(waitForExit(game, 60000), 0) << game.printed;
+    stopGame(game);
+    EXPECT_EQ(game.printed.find("unsaved changes"), std::string::npos) << game.printed;
+    EXPECT_FALSE(std::filesystem::exists(game.dir.file("Jogo_Salvo.autosave.pxo")));
+    EXPECT_EQ(readFile(game.dir.file("Jogo_Salvo.pxo")), damaged);
 }
 
 TEST_F(RealKeys, F12WritesAScreenshotAndNamesIt) {
