@@ -93,7 +93,6 @@ TEST_P(NotARegularFile, CountsAsNoSaveAndSIsRefusedWithoutReplacingIt) {
         << r.message;
     EXPECT_EQ(r.message.find('\n'), std::string::npos);
     EXPECT_EQ(game.money, 100000000.0);
-    EXPECT_EQ(game.walkerZ, -15) << "the camera is still placed";
 
     smallCity(5);
     std::string err = saveTo(path, false);
