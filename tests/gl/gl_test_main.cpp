@@ -7,8 +7,14 @@
 
 // The sanitizer's built-in suppressions for this executable: the same Mesa
 // and GLX entries as tests/lsan.supp, so a sanitizer run needs no options.
+// use_tls=0: the leak checker misreads the dynamic TLS of the GL driver that
+// GLX loads with dlopen and crashes at exit in about three runs of four;
+// nothing these tests allocate lives in thread-local storage. The loader's
+// global-scope table, reachable only through that storage, is then reported.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libgallium\nleak:libGLX_mesa.so\nleak:libglapi.so\n";
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libGLX_mesa.so\nleak:libglapi.so\n"
+           "leak:add_to_global_resize\n";
 }
 
 int main(int argc, char** argv) {
