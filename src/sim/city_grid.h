@@ -1,7 +1,8 @@
 // A grid of square cells over the world that finds the city records near a
 // point without visiting the rest. A grid is derived from one ordered
-// collection and keeps the positions in it; it notices by itself when the
-// collection has been appended to, emptied or refilled behind its back.
+// collection and keeps the positions in it. The game's operations keep it in
+// step (sim/city_grids.h); it also notices by itself when the collection has
+// been appended to, emptied or refilled behind its back.
 #pragma once
 #include <cstdint>
 #include <cstring>

@@ -3,22 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include "platform/audio.h"
-#include "sim/city_grid.h"
+#include "sim/city_grids.h"
 #include "vehicle/driving.h"
 #include "world/city.h"
 #include "world/game_state.h"
 #include "world/messages.h"
 
 namespace {
-
-// One grid per building kind, found by its collection.
-CityGrid residenceGrid, industryGrid, commerceGrid;
-
-CityGrid& gridOf(const std::vector<Building>& kind) {
-    CityGrid& grid = &kind == &residences ? residenceGrid : &kind == &industries ? industryGrid : commerceGrid;
-    syncGrid(grid, kind);
-    return grid;
-}
 
 constexpr std::size_t maxCuesPerStep = 4;
 
@@ -29,7 +20,7 @@ void demolishKind(std::vector<Building>& kind, int& counter, const char* said) {
     if (kind.empty()) return;
     const float cx = game.car.x;
     const float cz = game.car.z;
-    CityGrid& grid = gridOf(kind);
+    const CityGrid& grid = gridOf(kind);
     std::size_t matches = 0;
     std::size_t last = 0;
     visitCells(grid, cellsNear(cx, cz, 2), [&](const GridEntry& e) {
@@ -45,7 +36,7 @@ void demolishKind(std::vector<Building>& kind, int& counter, const char* said) {
         playSound("ArquivosJogo\\destruir.wav", false);
         game.soundRestoreCountdown = 1;
     }
-    removeIndexed(grid, kind, last);
+    removeRecord(kind, last);
     recomputeNearest();  // reads the counters before this kind's drops
     --counter;
     showMessage(said);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "sim/city_grid.h"
+#include "sim/city_grids.h"
 #include "sim/placing.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -45,8 +45,6 @@ OpenSquare tenthSquare(float cx, float cz) {
     return {floatBelow(cx - 0.1), floatAbove(cx + 0.1), floatBelow(cz - 0.1), floatAbove(cz + 0.1)};
 }
 
-CityGrid roadGrid, treeGrid;
-
 // The cells that can hold a centre strictly inside the square.
 CellSpan cellsOf(const OpenSquare& square) {
     return cellSpan(square.xLow, square.xHigh, square.zLow, square.zHigh);
@@ -58,9 +56,8 @@ bool anyRoadTooClose(float tx, float tz, float h) {
     const OpenSquare same = unitSquare(tx, tz), other = tenthSquare(tx, tz);
     const OpenSquare either = {std::fmin(same.xLow, other.xLow), std::fmax(same.xHigh, other.xHigh),
                                std::fmin(same.zLow, other.zLow), std::fmax(same.zHigh, other.zHigh)};
-    syncGrid(roadGrid, roads);
     bool tooClose = false;
-    visitCells(roadGrid, cellsOf(either), [&](const GridEntry& e) {
+    visitCells(gridOf(roads), cellsOf(either), [&](const GridEntry& e) {
         if (!either.holds(e.x, e.z)) return;  // too far for either tolerance
         tooClose |= roads[e.index].heading == h ? same.holds(e.x, e.z) : other.holds(e.x, e.z);
     });
@@ -70,19 +67,18 @@ bool anyRoadTooClose(float tx, float tz, float h) {
 // Removes the last record whose centre lies in the open unit square around
 // the car, if any; says whether one went.
 template <typename T>
-bool eraseLastUnderCar(CityGrid& grid, std::vector<T>& records) {
+bool eraseLastUnderCar(std::vector<T>& records) {
     if (records.empty()) return false;
     const OpenSquare square = unitSquare(game.car.x, game.car.z);
-    syncGrid(grid, records);
     bool found = false;
     std::size_t last = 0;
-    visitCells(grid, cellsOf(square), [&](const GridEntry& e) {
+    visitCells(gridOf(records), cellsOf(square), [&](const GridEntry& e) {
         if (square.holds(e.x, e.z) && (!found || e.index > last)) {
             found = true;
             last = e.index;
         }
     });
-    if (found) removeIndexed(grid, records, last);
+    if (found) removeRecord(records, last);
     return found;
 }
 
@@ -98,7 +94,7 @@ void layRoadStep() {
         showMessage("Dinheiro insuficiente: um trecho de estrada custa 10.000");
         return;
     }
-    roads.push_back(makeRoadTile(tx, -0.9f, tz, h));
+    appendRecord(roads, makeRoadTile(tx, -0.9f, tz, h));
     game.money -= roadCost;
     ++game.roadCount;
 }
@@ -120,12 +116,12 @@ void plantTree() {
         showMessage("Dinheiro insuficiente: uma arvore custa 2.000");
         return;
     }
-    trees.push_back({tx, 0, tz});
+    appendRecord(trees, Tree{tx, 0, tz});
     ++game.treeCount;
     game.money -= treeCost;
 }
 
 void eraseStep() {
-    if (eraseLastUnderCar(roadGrid, roads)) --game.roadCount;
-    if (eraseLastUnderCar(treeGrid, trees)) --game.treeCount;
+    if (eraseLastUnderCar(roads)) --game.roadCount;
+    if (eraseLastUnderCar(trees)) --game.treeCount;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "sim/city_grids.h"
 #include "sim/placing.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -87,7 +88,7 @@ void place(const ZoneKind& kind) {
     b.dayCount = 0;
     b.buildDays = periods.buildDays;
     b.growDays = periods.growDays;
-    kind.collection.push_back(b);
+    appendRecord(kind.collection, b);
 
     game.money = left;
     ++kind.counter;
