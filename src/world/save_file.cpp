@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 #include "platform/clock.h"
@@ -20,6 +21,7 @@
 #include "world/game_state.h"
 #include "world/history.h"
 #include "world/messages.h"
+#include "world/number_print.h"
 #include "world/save_numbers.h"
 
 const char* const saveFileName = "Jogo_Salvo.pxo";
@@ -51,27 +53,64 @@ bool isDamagedSave(const PathTarget& t) { return matches(damagedSave, t) || matc
 
 namespace {
 
-void writeBuilding(std::FILE* f, const Building& b) {
-    std::fprintf(f, "%f\n%f\n%f\n%f\n", b.x, b.y, b.z, b.height);
-    std::fprintf(f, "%d\n", b.built);
-    std::fprintf(f, "%f\n%f\n%f\n", b.nearestResidence, b.nearestCommerce, b.nearestIndustry);
+// Each number on a line of its own, as printf's "%f" and "%d" print it.
+template <typename T>
+void line(std::string& out, T v) {
+    if constexpr (std::is_same_v<T, int>) {
+        appendInt(out, v);
+    } else {
+        appendFixed6(out, v);
+    }
+    out += '\n';
+}
+
+void formatBuilding(std::string& out, const Building& b) {
+    for (float v : {b.x, b.y, b.z, b.height}) line(out, v);
+    line(out, b.built);
+    for (float v : {b.nearestResidence, b.nearestCommerce, b.nearestIndustry}) line(out, v);
+}
+
+// The save's text, handed to `put` in blocks of about 64 KiB so that a big
+// city is never held twice in memory while it is written to a file.
+template <typename Put>
+void formatGame(Put put) {
+    constexpr std::size_t block = std::size_t(1) << 16;
+    std::string out;
+    out.reserve(block + 512);
+    auto flushFull = [&] {
+        if (out.size() < block) return;
+        put(out);
+        out.clear();
+    };
+    const CarState& car = game.car;
+    for (float v : {car.x, car.y, car.z, car.heading}) line(out, v);
+    line(out, game.money);
+    line(out, game.population);
+    for (int v : {game.residenceCount, game.commerceCount, game.industryCount, game.roadCount, game.treeCount}) line(out, v);
+    for (int i = 0; i < 3; ++i) line(out, game.groundColor[i]);  // the fourth, alpha, is not saved
+    for (int i = 0; i < 3; ++i) line(out, game.lineColor[i]);
+    for (int v : {game.day, game.month, game.year}) line(out, v);
+    for (const std::vector<Building>* kind : {&residences, &commerces, &industries}) {
+        for (const Building& b : *kind) {
+            formatBuilding(out, b);
+            flushFull();
+        }
+    }
+    for (const RoadTile& r : roads) {
+        for (float v : {r.x, r.y, r.z, r.heading}) line(out, v);
+        flushFull();
+    }
+    for (const Tree& t : trees) {
+        for (float v : {t.x, t.y, t.z}) line(out, v);
+        flushFull();
+    }
+    put(out);
 }
 
 bool writeGame(std::FILE* f) {
-    const CarState& car = game.car;
-    std::fprintf(f, "%f\n%f\n%f\n%f\n", car.x, car.y, car.z, car.heading);
-    std::fprintf(f, "%lf\n%lf\n", game.money, game.population);
-    std::fprintf(f, "%d\n%d\n%d\n%d\n%d\n", game.residenceCount, game.commerceCount,
-                 game.industryCount, game.roadCount, game.treeCount);
-    for (int i = 0; i < 3; ++i) std::fprintf(f, "%f\n", game.groundColor[i]);
-    for (int i = 0; i < 3; ++i) std::fprintf(f, "%f\n", game.lineColor[i]);
-    std::fprintf(f, "%d\n%d\n%d\n", game.day, game.month, game.year);
-    for (const Building& b : residences) writeBuilding(f, b);
-    for (const Building& b : commerces) writeBuilding(f, b);
-    for (const Building& b : industries) writeBuilding(f, b);
-    for (const RoadTile& r : roads) std::fprintf(f, "%f\n%f\n%f\n%f\n", r.x, r.y, r.z, r.heading);
-    for (const Tree& t : trees) std::fprintf(f, "%f\n%f\n%f\n", t.x, t.y, t.z);
-    return true;
+    bool written = true;
+    formatGame([&](const std::string& text) { written &= std::fwrite(text.data(), 1, text.size(), f) == text.size(); });
+    return written;
 }
 
 bool saveFailed(const char* path, const std::string& why) {
@@ -125,13 +164,8 @@ void saveGame() {
 }
 
 std::string saveGameBytes() {
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&data, &size);
-    if (!f) return "";
-    writeGame(f);
-    std::string bytes = std::fclose(f) == 0 && data ? std::string(data, size) : "";
-    std::free(data);
+    std::string bytes;
+    formatGame([&](const std::string& text) { bytes += text; });
     return bytes;
 }
 
