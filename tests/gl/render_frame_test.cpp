@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "gl_capture.h"
 #include "render/camera_setup.h"
 #include "render/city_draw.h"
 #include "render/frame.h"
@@ -49,8 +50,11 @@ struct Rgb {
 
 class RenderFrameTest : public ::testing::Test {
 protected:
+    // The frame never sets the material's ambient, diffuse, specular or
+    // shininess; the model drawing does, and the game keeps whatever it left.
+    // These pictures are computed with GL's defaults, whatever ran before.
     void SetUp() override {
-        defaultMaterial();
+        glcapture::defaultMaterial();
         texturesLoaded();
         resetGame();
         resize(800, 600);
@@ -63,22 +67,6 @@ protected:
         resize(800, 600);
     }
 
-    // The frame never sets the material's ambient, diffuse, specular or
-    // shininess; the model drawing does, and the game keeps whatever it left.
-    // These pictures are computed with GL's defaults, whatever ran before.
-    static void defaultMaterial() {
-        const float ambient[4] = {0.2f, 0.2f, 0.2f, 1}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
-        const float black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-        glLightfv(GL_LIGHT0, GL_AMBIENT, black);
-        glLightfv(GL_LIGHT0, GL_SPECULAR, white);
-        glDisable(GL_COLOR_MATERIAL);
-    }
 
     // What the window's reshape does for the frame: the size and viewport.
     static void resize(int width, int height) {
