@@ -47,6 +47,20 @@ bool later(const timespec& a, const timespec& b) {
     return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
 
+// The regular autosave written last (or, with `newest` false, first).
+std::string autosaveAtEnd(bool newest) {
+    std::string found;
+    timespec foundTime{}, time{};
+    for (int slot = 1; slot <= autosaveSlots; ++slot) {
+        const std::string path = autosavePath(slot);
+        if (regularFileTime(path, time) && (found.empty() || (newest ? later(time, foundTime) : later(foundTime, time)))) {
+            found = path;
+            foundTime = time;
+        }
+    }
+    return found;
+}
+
 bool slotFree(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) != 0;
@@ -60,16 +74,7 @@ std::string slotToWrite() {
     for (int slot = 1; slot <= autosaveSlots; ++slot) {
         if (slotFree(autosavePath(slot))) return autosavePath(slot);
     }
-    std::string oldest;
-    timespec oldestTime{}, time{};
-    for (int slot = 1; slot <= autosaveSlots; ++slot) {
-        const std::string path = autosavePath(slot);
-        if (regularFileTime(path, time) && (oldest.empty() || later(oldestTime, time))) {
-            oldest = path;
-            oldestTime = time;
-        }
-    }
-    return oldest;
+    return autosaveAtEnd(false);
 }
 
 }  // namespace
@@ -78,18 +83,7 @@ std::string autosavePath(int slot) {
     return slot == 1 ? autosaveFileName : "Jogo_Salvo.autosave." + std::to_string(slot) + ".pxo";
 }
 
-std::string newestAutosave() {
-    std::string newest;
-    timespec newestTime{}, time{};
-    for (int slot = 1; slot <= autosaveSlots; ++slot) {
-        const std::string path = autosavePath(slot);
-        if (regularFileTime(path, time) && (newest.empty() || later(time, newestTime))) {
-            newest = path;
-            newestTime = time;
-        }
-    }
-    return newest;
-}
+std::string newestAutosave() { return autosaveAtEnd(true); }
 
 std::string newerAutosave() {
     const std::string newest = newestAutosave();
