@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/file_path.h"
 #include "shell/demo_file.h"
 #include "world/messages.h"
 #include "world/save_file.h"
@@ -125,4 +126,15 @@ bool announceNewerAutosave() {
     std::printf("\nVilarota: %s holds changes newer than the save; start with --continue to load them\n", newer.c_str());
     showMessage("Ha um jogo nao salvo mais novo que o salvo (" + newer + "): Esc e \"Continuar o jogo nao salvo\"");
     return true;
+}
+
+void sayAutosavesPassedOver() {
+    for (int slot = 1; slot <= autosaveSlots; ++slot) {
+        const std::string path = autosavePath(slot);
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) continue;
+        std::fprintf(stderr, "Vilarota: %s is %s, not a regular file; autosaves never read or write through it\n",
+                     path.c_str(), fileKindName(info.st_mode));
+        showMessage(path + " nao e um arquivo comum: os salvamentos automaticos o ignoram");
+    }
 }

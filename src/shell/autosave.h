@@ -33,3 +33,6 @@ void autosaveIfChanged();
 // True (with one line on the console and on the screen naming it) when an
 // autosave newer than the save exists.
 bool announceNewerAutosave();
+// One line on the console and on the screen for each autosave name held by
+// something that is not a regular file (a link, a pipe): autosaves pass it over.
+void sayAutosavesPassedOver();

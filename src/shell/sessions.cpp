@@ -176,6 +176,7 @@ LoadOutcome loadNewestAutosave() {
 // The save, or with --continue the newest autosave; says in one line when a
 // newer autosave than the save is waiting.
 LoadOutcome loadStartingGame() {
+    sayAutosavesPassedOver();
     if (commandLine.continueAutosave) return loadNewestAutosave();
     announceNewerAutosave();
     const LoadOutcome outcome = loadGame();

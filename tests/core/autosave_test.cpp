@@ -125,6 +125,11 @@ TEST_F(Autosaves, ALinkOrPipeInAnAutosavesPlaceIsNeverWrittenThrough) {
     writeFile("notes.txt", "notes");
     ASSERT_EQ(symlink("notes.txt", autosavePath(1).c_str()), 0);
     ASSERT_EQ(mkfifo(autosavePath(2).c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
+    sayAutosavesPassedOver();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Jogo_Salvo.autosave.pxo is a symbolic link, not a regular file"), std::string::npos) << said;
+    EXPECT_NE(said.find("Jogo_Salvo.autosave.2.pxo is a FIFO (named pipe), not a regular file"), std::string::npos) << said;
     EXPECT_NE(endWithChanges().find("written to Jogo_Salvo.autosave.3.pxo"), std::string::npos);
     EXPECT_EQ(readFile("notes.txt"), "notes");
     EXPECT_EQ(readFile(saveFileName), "save");
