@@ -1,16 +1,37 @@
 #include "shell/game_end.h"
 
+#include <time.h>
+
 #include <csignal>
 
 namespace {
 
 volatile std::sig_atomic_t endSignal = 0;
+volatile std::sig_atomic_t firstSignalSecond = 0;
 void (*endAction)() = nullptr;
 bool endActionRan = false;
 
+// Seconds on the monotonic clock (clock_gettime may be called in a handler).
+long monotonicSecond() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec);
+}
+
+// The first signal asks the game to end. Another one within the same or the
+// next clock second is the same request sent twice, as `timeout`, a session's
+// end or a kill of the process group deliver it, and must not cut the
+// autosave short; a later one ends the process at once.
 void onEndSignal(int signal) {
-    endSignal = signal;
+    const long second = monotonicSecond();
+    if (endSignal == 0) {
+        firstSignalSecond = static_cast<std::sig_atomic_t>(second);
+        endSignal = signal;
+        return;
+    }
+    if (second - firstSignalSecond < 2) return;
     std::signal(signal, SIG_DFL);
+    std::raise(signal);  // delivered once this handler returns
 }
 
 }  // namespace

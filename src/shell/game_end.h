@@ -3,7 +3,8 @@
 // happen at the end (a demo's final digest) happens whichever way it ends.
 #pragma once
 
-// Catches SIGINT and SIGTERM; a second one ends the process at once.
+// Catches SIGINT and SIGTERM; a second one, a second or more after the
+// first, ends the process at once.
 void catchEndSignals();
 bool endRequested();
 

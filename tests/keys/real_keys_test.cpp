@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "keys/played_game.h"
@@ -113,6 +114,33 @@ TEST_F(RealKeys, UnsavedChangesSurviveTheEndThroughTheAutosave) {
     ASSERT_TRUE(saveAndRead(continued, saved, took));
     EXPECT_EQ(saved.residences, 1);
     EXPECT_EQ(saved.money, 97000000.0);
+}
+
+// `timeout`, a session's end and a kill of the process group deliver the end
+// signal twice in a moment: the second is the same request, and the city still
+// goes to the autosave before the game exits 0. A city of 300,000 buildings
+// stacked at the car takes about half a second to end, so the second signal
+// comes after the first was handled and before the autosave is written.
+TEST(EndSignals, TheSameSignalTwiceInAMomentStillKeepsTheCity) {
+    std::string save = "0\n0\n0\n0\n100000000\n0\n300000\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n1\n3\n2012\n";
+    save.reserve(save.size() + 300000 * 24);
+    for (int i = 0; i < 300000; ++i) save += "0\n0\n0\n2\n1\n1000\n1000\n1000\n";
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        PlayedGame game;
+        std::ofstream(game.dir.file("Jogo_Salvo.pxo")) << save;
+        std::string why;
+        ASSERT_TRUE(startGame(game, {}, false, why)) << why;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        kill(game.pid, signal);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(game.pid, signal);
+        EXPECT_EQ(waitForExit(game, 60000), 0) << game.printed;
+        EXPECT_NE(game.printed.find("unsaved changes written to Jogo_Salvo.autosave.pxo"), std::string::npos)
+            << game.printed;
+        EXPECT_FALSE(std::filesystem::exists(game.dir.file("Jogo_Salvo.autosave.pxo.tmp")));
+        stopGame(game);
+    }
 }
 
 // A game ended untouched has nothing to keep: no autosave and no line about
