@@ -1,5 +1,5 @@
 // The safety net for unsaved work: when the game ends by closing the window,
-// the menu's Sair or SIGINT or SIGTERM with changes since the last save, the
+// the menu's Sair or SIGINT, SIGTERM or SIGHUP with changes since the last save, the
 // state goes to an autosave beside the save; the save itself changes only on
 // s. An autosave newer than the save that this session did not load is never
 // replaced: the session writes its own beside it ("Jogo_Salvo.autosave.pxo",

@@ -39,6 +39,7 @@ void onEndSignal(int signal) {
 void catchEndSignals() {
     std::signal(SIGINT, onEndSignal);
     std::signal(SIGTERM, onEndSignal);
+    std::signal(SIGHUP, onEndSignal);  // the terminal closed, or the session ended
 }
 
 bool endRequested() { return endSignal != 0; }

@@ -1,9 +1,10 @@
-// How the game ends: the window closed, or a SIGINT or SIGTERM. A signal only
+// How the game ends: the window closed, or a SIGINT, SIGTERM or SIGHUP (the
+// terminal it was started from closed, the session ended). A signal only
 // asks; the next timer call ends the game in the ordinary way, so what must
 // happen at the end (a demo's final digest) happens whichever way it ends.
 #pragma once
 
-// Catches SIGINT and SIGTERM; a second one, a second or more after the
+// Catches SIGINT, SIGTERM and SIGHUP; a second one, a second or more after the
 // first, ends the process at once.
 void catchEndSignals();
 bool endRequested();

@@ -48,7 +48,7 @@ void endReplay(bool quietWhenMatching) {
     std::exit(status);
 }
 
-// Closing the window, SIGINT or SIGTERM end a replay between two frames, with
+// Closing the window, SIGINT, SIGTERM or SIGHUP end a replay between two frames, with
 // a line that says how far it came.
 void replayStoppedEarly() {
     std::string message;

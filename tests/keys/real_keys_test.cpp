@@ -118,14 +118,15 @@ TEST_F(RealKeys, UnsavedChangesSurviveTheEndThroughTheAutosave) {
 
 // `timeout`, a session's end and a kill of the process group deliver the end
 // signal twice in a moment: the second is the same request, and the city still
-// goes to the autosave before the game exits 0. A city of 300,000 buildings
+// goes to the autosave before the game exits 0. SIGHUP (the terminal closed)
+// ends the game the same way. A city of 300,000 buildings
 // stacked at the car takes about half a second to end, so the second signal
 // comes after the first was handled and before the autosave is written.
 TEST(EndSignals, TheSameSignalTwiceInAMomentStillKeepsTheCity) {
     std::string save = "0\n0\n0\n0\n100000000\n0\n300000\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n1\n3\n2012\n";
     save.reserve(save.size() + 300000 * 24);
     for (int i = 0; i < 300000; ++i) save += "0\n0\n0\n2\n1\n1000\n1000\n1000\n";
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         PlayedGame game;
         std::ofstream(game.dir.file("Jogo_Salvo.pxo")) << save;
