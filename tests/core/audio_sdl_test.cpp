@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,8 +85,10 @@ class AudioSdlTest : public ::testing::Test {
 protected:
     std::string dir;
 
+    // A folder of this process's own: the test command runs these tests in
+    // parallel processes, and one case removes the file another one plays.
     void SetUp() override {
-        dir = std::string(VILAROTA_BINARY_DIR) + "/audio_sdl_test";
+        dir = std::string(VILAROTA_BINARY_DIR) + "/audio_sdl_test." + std::to_string(getpid());
         std::string mk = "mkdir -p '" + dir + "'";
         ASSERT_EQ(std::system(mk.c_str()), 0);
         writeFile(dir + "/short.wav", makeWav(60));
@@ -94,6 +97,8 @@ protected:
         closeSdlAudio();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
+        std::string rm = "rm -rf '" + dir + "'";
+        EXPECT_EQ(std::system(rm.c_str()), 0);
     }
     std::string file(const char* name) const { return dir + "/" + name; }
 };
