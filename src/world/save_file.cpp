@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/file_path.h"
 #include "platform/file_replace.h"
+#include "platform/memory_file.h"
 #include "platform/regular_file.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -125,13 +126,8 @@ void saveGame() {
 }
 
 std::string saveGameBytes() {
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&data, &size);
-    if (!f) return "";
-    writeGame(f);
-    std::string bytes = std::fclose(f) == 0 && data ? std::string(data, size) : "";
-    std::free(data);
+    std::string bytes;
+    writtenBytes(writeGame, bytes);
     return bytes;
 }
 

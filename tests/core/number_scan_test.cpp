@@ -30,7 +30,7 @@ void expectAsLibrary(const std::string& word) {
     EXPECT_EQ(d.used, static_cast<std::size_t>(end - word.c_str())) << "double";
     EXPECT_TRUE(sameBits(d.value, dv)) << "double " << d.value << " against " << dv;
 
-    Scanned<long> l = scanLong(word.data(), word.size());
+    Scanned<long long> l = scanLong(word.data(), word.size());
     long lv = std::strtol(word.c_str(), &end, 10);
     EXPECT_EQ(l.used, static_cast<std::size_t>(end - word.c_str())) << "long";
     EXPECT_EQ(l.value, lv) << "long";
@@ -56,7 +56,7 @@ void expectAsFscanf(const std::string& word) {
     }
     long l;
     if (std::sscanf(word.c_str(), "%ld", &l) == 1) {
-        Scanned<long> s = scanLong(word.data(), word.size());
+        Scanned<long long> s = scanLong(word.data(), word.size());
         ASSERT_NE(s.used, 0u);
         EXPECT_EQ(s.value, l);
     }

@@ -1,0 +1,26 @@
+// The few POSIX names the game's shared files use, given their Windows
+// meaning for the MinGW build (cmake/windows.cmake force-includes this file).
+// Windows has no symbolic links the game follows, no FIFOs that block an
+// open, and no permission bits beyond read-only; files are opened binary.
+#pragma once
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stddef.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#define O_NONBLOCK 0
+#define O_NOFOLLOW 0
+#define O_CLOEXEC (_O_NOINHERIT | _O_BINARY)
+#define S_ISLNK(m) 0
+#define S_ISSOCK(m) 0
+
+static inline int lstat(const char* path, struct stat* info) { return stat(path, info); }
+static inline int fsync(int fd) { return _commit(fd); }
+static inline int fchmod(int, int) { return 0; }
+static inline ssize_t readlink(const char*, char*, size_t) {
+    errno = EINVAL;
+    return -1;
+}
