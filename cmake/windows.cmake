@@ -12,8 +12,10 @@ find_path(FREEGLUT_INCLUDE GL/freeglut.h REQUIRED)
 # prints saves as on Linux; every file opened in binary mode (binmode.o), so
 # saves and demos keep their LF line ends; a few POSIX names for Windows.
 add_compile_definitions(FREEGLUT_STATIC __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
-add_compile_options(-include ${CMAKE_SOURCE_DIR}/src/platform/posix_win.h)
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/posix_win.h")
 add_link_options(-static -static-libgcc -static-libstdc++)
+include_directories(${VILAROTA_WINDOWS_DEPS}/include)
+link_directories(${VILAROTA_WINDOWS_DEPS}/lib)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=binmode.o OUTPUT_VARIABLE MINGW_BINMODE
   OUTPUT_STRIP_TRAILING_WHITESPACE)
 link_libraries(${MINGW_BINMODE})

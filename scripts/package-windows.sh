@@ -59,11 +59,22 @@ if [ ! -f "$DEPS/lib/libfreeglut_static.a" ]; then
 fi
 
 TESTS="${VILAROTA_WINDOWS_TESTS:-OFF}"
+# GoogleTest for the core tests, from the source Debian's libgtest-dev ships.
+if [ "$TESTS" = ON ] && [ ! -f "$DEPS/lib/libgtest.a" ]; then
+  cmake -S /usr/src/googletest -B "$BUILD/googletest" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/windows-toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$DEPS" \
+    -DBUILD_SHARED_LIBS=OFF > "$BUILD/googletest.configure.log" 2>&1 \
+    || { cat "$BUILD/googletest.configure.log"; exit 1; }
+  cmake --build "$BUILD/googletest" -j2 > "$BUILD/googletest.build.log" 2>&1 || { tail -30 "$BUILD/googletest.build.log"; exit 1; }
+  cmake --install "$BUILD/googletest" > /dev/null
+fi
 cmake -S "$ROOT" -B "$BUILD/game" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/windows-toolchain.cmake" -DVILAROTA_WINDOWS_DEPS="$DEPS" \
   -DVILAROTA_TESTS="$TESTS" -DVILAROTA_BENCH=OFF > "$BUILD/game.configure.log" 2>&1 \
   || { cat "$BUILD/game.configure.log"; exit 1; }
-cmake --build "$BUILD/game" -j2 ${VILAROTA_BUILD_TARGET:+--target "$VILAROTA_BUILD_TARGET"}
+TARGETS=(vilarota)
+[ "$TESTS" = ON ] && TARGETS+=(core_tests)
+cmake --build "$BUILD/game" -j2 --target "${TARGETS[@]}"
 
 # The zip: the game, its assets and the note on how to play.
 STAGE="$BUILD/zip/Vilarota"

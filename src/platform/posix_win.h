@@ -17,10 +17,25 @@
 #define S_ISLNK(m) 0
 #define S_ISSOCK(m) 0
 
-static inline int lstat(const char* path, struct stat* info) { return stat(path, info); }
 static inline int fsync(int fd) { return _commit(fd); }
 static inline int fchmod(int, int) { return 0; }
 static inline ssize_t readlink(const char*, char*, size_t) {
     errno = EINVAL;
     return -1;
 }
+
+// Windows' stat has no inode, and fstat puts the descriptor where the device
+// goes: both are zeroed, so the game knows a file by its path alone there.
+static inline int statOnWindows(const char* path, struct stat* info) {
+    const int result = (stat)(path, info);
+    if (result == 0) info->st_dev = info->st_ino = 0;
+    return result;
+}
+static inline int fstatOnWindows(int fd, struct stat* info) {
+    const int result = (fstat)(fd, info);
+    if (result == 0) info->st_dev = info->st_ino = 0;
+    return result;
+}
+#define stat(path, info) statOnWindows(path, info)
+#define fstat(fd, info) fstatOnWindows(fd, info)
+static inline int lstat(const char* path, struct stat* info) { return stat(path, info); }
