@@ -71,13 +71,28 @@ play() {  # log, steps..., --, game arguments...
   wait "$game" || { cat "$log"; fail "the game ended with an error"; }
 }
 
-# A residence placed (q, 3.000.000) and saved (s); closing the window ends the game.
-play "$WORK/play.log" tap:q sleep:300 tap:s sleep:500 close --
+# Whether a save holds the one residence and its price (3.000.000).
+holds_residence() { [ "$(sed -n 5p "$1")" = 97000000.000000 ] && [ "$(sed -n 7p "$1")" = 1 ]; }
+
+# A residence placed (q) and saved (s), a screenshot (F12), fullscreen and
+# back (F11); closing the window ends the game.
+play "$WORK/play.log" tap:q sleep:300 tap:s sleep:500 tap:F12 tap:F11 sleep:500 tap:F11 sleep:300 close --
 [ -f "$SAVE" ] || fail "no save in %APPDATA%\\Vilarota ($SAVE)"
-[ "$(sed -n 5p "$SAVE")" = 97000000.000000 ] && [ "$(sed -n 7p "$SAVE")" = 1 ] \
-  || fail "the save does not hold the residence and its price: $(head -7 "$SAVE" | tr '\n' ' ')"
+holds_residence "$SAVE" || fail "the save does not hold the residence and its price: $(head -7 "$SAVE" | tr '\n' ' ')"
 grep -q $'\r' "$SAVE" && fail "the save has CRLF line ends"
-echo "test-windows: a residence placed with real keys is saved in %APPDATA%\\Vilarota"
+ls "$APPDATA_DIR"/Vilarota/vilarota-*.png > /dev/null 2>&1 || fail "F12 wrote no screenshot"
+echo "test-windows: a residence placed with real keys is saved in %APPDATA%\\Vilarota; F12 wrote a screenshot"
+
+# Ctrl-C (Wine turns SIGINT into the console's Ctrl-C event) ends the game
+# with an autosave of what was not saved.
+rm -f "$APPDATA_DIR"/Vilarota/*
+timeout 120 wine ./vilarota.exe > "$WORK/ctrl-c.log" 2>&1 &
+game=$!
+"$WORK/wine_keys" tap:q sleep:300 || fail "could not play the game"
+kill -INT "$game"
+wait "$game" || { cat "$WORK/ctrl-c.log"; fail "the game ended with an error on Ctrl-C"; }
+holds_residence "$APPDATA_DIR/Vilarota/Jogo_Salvo.autosave.pxo" || fail "Ctrl-C left no autosave of the residence"
+echo "test-windows: Ctrl-C autosaved the residence"
 
 # A session recorded under Wine verifies under Wine.
 play "$WORK/record.log" tap:q hold:Up:700 tap:Left tap:w hold:r:500 sleep:300 close -- --record session.demo
