@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's tests, under Wine (Debian's wine64) inside Xvfb: the
 # core tests cross-built for Windows; the zip's game placing a residence with
-# real key events and saving it under %APPDATA%\Vilarota; a session recorded
+# real key events and saving it under %APPDATA%\Vilarota; Ctrl-C and the
+# end of the session autosaving it; a session recorded
 # with --record verified with --verify; and the Linux demos, each of which
 # must verify or be named as a Linux demo. scripts/test.sh runs this last.
 set -euo pipefail
@@ -93,6 +94,17 @@ kill -INT "$game"
 wait "$game" || { cat "$WORK/ctrl-c.log"; fail "the game ended with an error on Ctrl-C"; }
 holds_residence "$APPDATA_DIR/Vilarota/Jogo_Salvo.autosave.pxo" || fail "Ctrl-C left no autosave of the residence"
 echo "test-windows: Ctrl-C autosaved the residence"
+
+# The end of the Windows session (wineboot -e sends WM_QUERYENDSESSION and
+# WM_ENDSESSION, then ends what is left) autosaves as well.
+rm -f "$APPDATA_DIR"/Vilarota/*
+timeout 120 wine ./vilarota.exe > "$WORK/session-end.log" 2>&1 &
+game=$!
+"$WORK/wine_keys" tap:q sleep:300 || fail "could not play the game"
+wineboot -e
+wait "$game" || { cat "$WORK/session-end.log"; fail "the game was ended with the session"; }
+holds_residence "$APPDATA_DIR/Vilarota/Jogo_Salvo.autosave.pxo" || fail "the session's end left no autosave of the residence"
+echo "test-windows: the end of the session autosaved the residence"
 
 # A session recorded under Wine verifies under Wine.
 play "$WORK/record.log" tap:q hold:Up:700 tap:Left tap:w hold:r:500 sleep:300 close -- --record session.demo

@@ -1,6 +1,8 @@
 // How the game ends: the window closed, or a SIGINT or SIGTERM. A signal only
 // asks; the next timer call ends the game in the ordinary way, so what must
 // happen at the end (a demo's final digest) happens whichever way it ends.
+// On Windows Ctrl-C, Ctrl-Break, the console's closing and the end of the
+// session ask as the signals do (game_end_win.cpp).
 #pragma once
 
 // Catches SIGINT and SIGTERM; a second one ends the process at once.

@@ -32,11 +32,15 @@ LRESULT CALLBACK sessionAwareProc(HWND window, UINT message, WPARAM wParam, LPAR
     return CallWindowProcW(glutWindowProc, window, message, wParam, lParam);
 }
 
+// The thread's windows include the input method's: only freeglut's own, of
+// its window class, is watched.
 BOOL CALLBACK watchWindow(HWND window, LPARAM) {
-    if (!glutWindowProc)
-        glutWindowProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sessionAwareProc)));
-    return TRUE;
+    wchar_t className[16] = L"";
+    GetClassNameW(window, className, 16);
+    if (glutWindowProc || lstrcmpW(className, L"FREEGLUT") != 0) return TRUE;
+    glutWindowProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sessionAwareProc)));
+    return FALSE;
 }
 
 }  // namespace

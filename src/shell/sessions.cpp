@@ -258,6 +258,7 @@ bool enterPlayFolder() {
 int runGame(int argc, char** argv) {
     // A pipe whose reader went away (a recording, or the console piped into
     // a program that ended) fails its writes instead of ending the game.
+    // (Windows has no SIGPIPE: a write there just fails.)
 #ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
 #endif
