@@ -27,9 +27,9 @@ TEST_PACKAGES=(
 # source packages, zip; then Wine to run what it built.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-  cmake make dpkg-dev zip libgtest-dev
+  cmake make dpkg-dev bzip2 xz-utils zip libgtest-dev
 )
-WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth libxtst-dev gcc unzip)
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth libx11-dev libxtst-dev gcc unzip)
 
 case "${1:-test}" in
   play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
