@@ -22,7 +22,7 @@ void winPlay(const char* gamePath, bool loop) {
         if (c == '/') c = '\\';
     }
     // Starting a sound stops the one playing, as on every back end.
-    const DWORD flags = SND_FILENAME | SND_ASYNC | SND_NODEFAULT | (loop ? SND_LOOP : 0);
+    const DWORD flags = SND_FILENAME | SND_ASYNC | (loop ? SND_LOOP : 0);
     loopPlaying = PlaySoundA(path.c_str(), nullptr, flags) && loop;
 }
 
