@@ -68,7 +68,9 @@ if [ "$TESTS" = ON ] && [ ! -f "$DEPS/lib/libgtest.a" ]; then
   cmake --build "$BUILD/googletest" -j2 > "$BUILD/googletest.build.log" 2>&1 || { tail -30 "$BUILD/googletest.build.log"; exit 1; }
   cmake --install "$BUILD/googletest" > /dev/null
 fi
-cmake -S "$ROOT" -B "$BUILD/game" -DCMAKE_BUILD_TYPE=Release \
+# The same optimisation as the Linux build (-O2), so the numbers are made the
+# same way; the debugging information is stripped from the zip.
+cmake -S "$ROOT" -B "$BUILD/game" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/windows-toolchain.cmake" -DVILAROTA_WINDOWS_DEPS="$DEPS" \
   -DVILAROTA_TESTS="$TESTS" -DVILAROTA_BENCH=OFF > "$BUILD/game.configure.log" 2>&1 \
   || { cat "$BUILD/game.configure.log"; exit 1; }
