@@ -33,6 +33,9 @@ SKIPPED=(
   'StartWithoutDisplay.*'
   # fork and kill
   'SaveFile.KillingTheGameWhileItSavesLeavesTheOldOrTheNewSave'
+  # FIFOs and symbolic links
+  'Autosaves.TheNewestRegularFileIsTheOneToContinue'
+  'Autosaves.ALinkOrPipeInAnAutosavesPlaceIsNeverWrittenThrough'
   # FIFOs
   'History.PipesAndFoldersAreRefusedWithoutWaitingAndNeverWritten'
   'DibFiles.PipesDevicesAndHugeFilesAreRefusedWithoutWaiting'
@@ -40,6 +43,8 @@ SKIPPED=(
   # symbolic links
   'History.ASaveThroughALinkReplacesTheFileItLeadsTo'
   'DemoFiles.TheSavedOutStateIsWrittenOnlyForAReplayThatReachedTheEnd'
+  # one nanosecond apart: Windows keeps file times in steps of 100 ns
+  'Autosaves.AnAutosaveIsNewerOnlyWhenItsTimeIsLater'
   # Windows has no inodes: a file put in the refused file's place is taken for it
   'History.OnlyTheRefusedFileItselfIsMoved'
   # compare with glibc's sscanf, which wraps an overflowing %d where MinGW's

@@ -45,3 +45,9 @@ static inline FILE* fmemopen(void* bytes, size_t size, const char*) {
 }
 #define SIGKILL 9
 static inline int kill(int, int) { return notOnWindows(); }
+
+// Sets a file's access and modification times, to Windows' 100 ns steps
+// (posix_test_win.cpp).
+#include <time.h>
+#define AT_FDCWD (-100)
+int utimensat(int folder, const char* path, const struct timespec times[2], int flags);
