@@ -29,7 +29,7 @@ WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   cmake make dpkg-dev bzip2 xz-utils zip libgtest-dev
 )
-WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth libx11-dev libxtst-dev gcc unzip)
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth libx11-dev libxtst-dev gcc unzip procps)
 
 case "${1:-test}" in
   play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;

@@ -95,7 +95,9 @@ rm -f "$APPDATA_DIR"/Vilarota/*
 timeout 120 wine ./vilarota.exe > "$WORK/ctrl-c.log" 2>&1 &
 game=$!
 "$WORK/wine_keys" tap:q sleep:300 || fail "could not play the game"
-kill -INT "$game"
+# To the game's own process: timeout would pass it on to its whole group as
+# well, and a second Ctrl-C ends the game at once.
+kill -INT "$(pgrep -P "$game")"
 wait "$game" || { cat "$WORK/ctrl-c.log"; fail "the game ended with an error on Ctrl-C"; }
 holds_residence "$APPDATA_DIR/Vilarota/Jogo_Salvo.autosave.pxo" || fail "Ctrl-C left no autosave of the residence"
 echo "test-windows: Ctrl-C autosaved the residence"

@@ -64,12 +64,12 @@ void writeLine(const std::string& text) {
 // recorded on; a demo without one comes from Linux, the only platform there
 // was before.
 bool readMagic(DemoReader& reader, const std::string& text) {
-    const std::string mark = text.size() > std::strlen(kMagic) + 1 ? text.substr(std::strlen(kMagic) + 1) : "";
-    const bool marked = text.compare(0, std::strlen(kMagic) + 1, std::string(kMagic) + " ") == 0 && !mark.empty() &&
-                        mark.find(' ') == std::string::npos;
+    const std::string markedMagic = std::string(kMagic) + " ";
+    const bool marked = text.rfind(markedMagic, 0) == 0 && text.size() > markedMagic.size() &&
+                        text.find(' ', markedMagic.size()) == std::string::npos;
     if (text != kMagic && text != kMagicVersion1 && !marked) return false;
     reader.version = text == kMagicVersion1 ? 1 : 2;
-    reader.platform = marked ? mark : "linux";
+    reader.platform = marked ? text.substr(markedMagic.size()) : "linux";
     return true;
 }
 

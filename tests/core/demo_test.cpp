@@ -170,6 +170,9 @@ std::string cutInHalf(const std::string& t) { return t.substr(0, t.size() / 2); 
 std::string withoutEnd(const std::string& t) { return t.substr(0, t.rfind("end ")); }
 std::string otherDigest(const std::string& t) { return t.substr(0, t.rfind(':') + 1) + "0000000000000000\n"; }
 std::string wrongVersion(const std::string& t) { return "vilarota-demo 9" + t.substr(t.find('\n')); }
+// A platform mark of two words, and an empty one.
+std::string twoWordPlatform(const std::string& t) { return "vilarota-demo 2 linux 64" + t.substr(t.find('\n')); }
+std::string emptyPlatform(const std::string& t) { return "vilarota-demo 2 " + t.substr(t.find('\n')); }
 std::string garbageLine(const std::string& t) { return t.substr(0, t.find("fr ")) + "zz 1 2\n" + t.substr(t.find("fr ")); }
 std::string backwards(const std::string& t) { return t.substr(0, t.rfind("end ")) + "fr 1\n" + t.substr(t.rfind("end ")); }
 std::string hugeTick(const std::string& t) { return t.substr(0, t.find("fr ")) + "fr 99999999999\n"; }
@@ -257,6 +260,8 @@ INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
     Damage{"WithoutItsEnd", withoutEnd, "has no final state"},
     Damage{"OtherFinalState", otherDigest, "does not verify"},
     Damage{"WrongVersion", wrongVersion, "not a Vilarota demo"},
+    Damage{"PlatformOfTwoWords", twoWordPlatform, "not a Vilarota demo"},
+    Damage{"EmptyPlatform", emptyPlatform, "not a Vilarota demo"},
     Damage{"GarbageLine", garbageLine, "unknown line"},
     Damage{"TicksBackwards", backwards, "before the one before it"},
     Damage{"HugeTick", hugeTick, "tick out of range"},
