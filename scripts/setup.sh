@@ -3,6 +3,8 @@
 # skipped, so running it again is cheap.
 #   setup.sh play  - what building and running the game needs (the play command)
 #   setup.sh test  - that, and what the tests, fuzzers and benchmarks need
+#   setup.sh windows - what cross-building the Windows zip needs
+#   setup.sh windows-test - that, and Wine and Xvfb to test it
 # Without an argument it installs everything, as `test` does.
 set -euo pipefail
 
@@ -21,11 +23,20 @@ TEST_PACKAGES=(
   libstb-dev
   desktop-file-utils appstream man-db groff-base
 )
+# The Windows build: MinGW-w64, the tools to fetch and unpack Debian's
+# source packages, zip; then Wine to run what it built.
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  cmake make dpkg-dev bzip2 xz-utils zip libgtest-dev
+)
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth libx11-dev libxtst-dev gcc unzip procps)
 
 case "${1:-test}" in
   play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
   test) PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
-  *) echo "usage: setup.sh [play|test]" >&2; exit 2 ;;
+  windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
+  windows-test) PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}") ;;
+  *) echo "usage: setup.sh [play|test|windows|windows-test]" >&2; exit 2 ;;
 esac
 
 missing=()

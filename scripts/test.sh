@@ -2,7 +2,8 @@
 # Installs what is missing, checks the includes' structure, builds everything
 # and runs every test: the tests without a display, the GL tests inside an
 # Xvfb server started here, then the whole suite again under the address and
-# undefined-behaviour sanitizers, and a short run of each fuzzer.
+# undefined-behaviour sanitizers, a short run of each fuzzer, and last the
+# Windows build under Wine (scripts/test-windows.sh).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh" test
@@ -27,4 +28,6 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 run_suite "$ROOT/build" -DVILAROTA_TESTS=ON -DVILAROTA_BENCH=ON
 run_suite "$ROOT/build-asan" -DVILAROTA_SANITIZE=ON -DVILAROTA_TESTS=ON -DVILAROTA_BENCH=OFF
 "$ROOT/scripts/fuzz.sh" 5000
+# The Windows build, cross-compiled and tested under Wine: a stage of its own.
+"$ROOT/scripts/test-windows.sh"
 echo "Vilarota: all tests passed"

@@ -2,6 +2,7 @@
 // once (decoded on first use and kept) or looping (streamed from the file),
 // and a synthesised blocking tone. Without a device the game runs silent but
 // the tone still blocks. The library is loaded when the device is opened.
+// On Windows the same calls drive PlaySound and Beep (audio_win.cpp).
 #pragma once
 
 // Opens the audio device and installs it as the audio back end. Without a

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/regular_file.h"
+#include "platform/rename_over.h"
 
 void removeStaleTemp(const std::string& temp) {
     struct stat s;
@@ -32,7 +33,7 @@ bool replaceFile(const PathTarget& target, const std::function<bool(std::FILE*)>
         ok = false;
         error = errno;
     }
-    if (ok && std::rename(temp.c_str(), target.path.c_str()) != 0) {
+    if (ok && !renameOver(temp.c_str(), target.path.c_str())) {
         ok = false;
         error = errno;
     }

@@ -7,6 +7,8 @@
 //     the folder of the executable's real path, and the game plays in
 //     $XDG_DATA_HOME/vilarota (~/.local/share/vilarota when that is unset or
 //     not absolute), made on the first start.
+// On Windows ArquivosJogo beside the executable comes first, with the play
+// folder %APPDATA%\Vilarota; else rule 1 (game_folders_win.cpp).
 #pragma once
 #include <string>
 

@@ -1,6 +1,7 @@
 // Read-only mappings of regular files: a big model's text is read where it
 // lies in the page cache instead of being copied, and the pages already read
-// can be given back as the reading goes on.
+// can be given back as the reading goes on. On Windows the file is read whole
+// into memory instead (mapped_file_win.cpp).
 #pragma once
 #include <cstddef>
 

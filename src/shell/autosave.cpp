@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/file_path.h"
 #include "shell/demo_file.h"
@@ -35,23 +37,25 @@ std::string savedBytes() {
     return fileBytes(saveFileName);
 }
 
+using FileTime = std::filesystem::file_time_type;
+
 // The file's own modification time (a link is not followed), if it is a
-// regular file.
-bool regularFileTime(const std::string& path, timespec& time) {
+// regular file, at the file system's own precision (nanoseconds on Linux,
+// 100 ns on Windows).
+bool regularFileTime(const std::string& path, FileTime& time) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    time = info.st_mtim;
-    return true;
+    std::error_code ec;
+    time = std::filesystem::last_write_time(path, ec);
+    return !ec;
 }
 
-bool later(const timespec& a, const timespec& b) {
-    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
-}
+bool later(const FileTime& a, const FileTime& b) { return a > b; }
 
 // The regular autosave written last (or, with `newest` false, first).
 std::string autosaveAtEnd(bool newest) {
     std::string found;
-    timespec foundTime{}, time{};
+    FileTime foundTime{}, time{};
     for (int slot = 1; slot <= autosaveSlots; ++slot) {
         const std::string path = autosavePath(slot);
         if (regularFileTime(path, time) && (found.empty() || (newest ? later(time, foundTime) : later(foundTime, time)))) {
@@ -88,10 +92,11 @@ std::string newestAutosave() { return autosaveAtEnd(true); }
 
 std::string newerAutosave() {
     const std::string newest = newestAutosave();
-    timespec autosave{};
-    struct stat save;
+    FileTime autosave{}, save{};
     if (newest.empty() || !regularFileTime(newest, autosave)) return "";
-    if (stat(saveFileName, &save) == 0 && !later(autosave, save.st_mtim)) return "";
+    std::error_code ec;
+    save = std::filesystem::last_write_time(saveFileName, ec);
+    if (!ec && !later(autosave, save)) return "";
     return newest;
 }
 

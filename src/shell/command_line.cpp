@@ -1,8 +1,8 @@
 #include "shell/command_line.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
+
+#include "platform/same_file.h"
 
 namespace {
 
@@ -83,13 +83,6 @@ bool takeArgument(CommandLine& line, int argc, char** argv, int& i) {
     return false;
 }
 
-// Whether two names reach one file: the same name, or the same inode.
-bool sameFile(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    struct stat first, second;
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
 
 }  // namespace
 

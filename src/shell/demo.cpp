@@ -1,8 +1,8 @@
 #include "shell/demo.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/memory_file.h"
 #include "platform/regular_file.h"
 #include "render/frame_update.h"
 #include "shell/autosave.h"
@@ -215,6 +216,12 @@ void finishRecording() {
 
 namespace {
 
+// "windows" as the line names it: "Windows".
+std::string platformTitle(std::string name) {
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
 void dropReplay() {
     closeDemo(replay->events);
     closeDemo(replay->readings);
@@ -228,7 +235,7 @@ void dropReplay() {
 // The state the demo starts from: a new game, or its starting save copied
 // into a memory file and loaded from there (no scratch file on any disk).
 bool loadReplayStart(const char* path) {
-    const int start = memfd_create("vilarota-start", MFD_CLOEXEC);
+    const int start = openMemoryFile("vilarota-start");
     std::FILE* startOut = start >= 0 ? fdopen(dup(start), "wb") : nullptr;
     bool newGame = false;
     bool ok = startOut && openDemo(replay->events, replay->source, startOut, newGame);
@@ -311,8 +318,12 @@ int finishReplay(const char* saveOut, std::string& message) {
             message = "Vilarota: demo " + where + " verified: " + progress + ", the final state matches";
             status = 0;
         } else {
-            message = "Vilarota: demo " + where + " does not verify: after " + progress + " the final state is " +
-                      digest + ", the demo recorded " + replay->digest;
+            message = replay->events.platform != kDemoPlatform
+                          ? "Vilarota: demo " + where + " was recorded on " + platformTitle(replay->events.platform) +
+                                " and replays exactly only there (this is " + platformTitle(kDemoPlatform) +
+                                ": the C library's rand, sin and cos differ)"
+                          : "Vilarota: demo " + where + " does not verify: after " + progress +
+                                " the final state is " + digest + ", the demo recorded " + replay->digest;
         }
     }
     // The final state is written only when the replay reached it; matching

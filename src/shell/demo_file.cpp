@@ -1,11 +1,5 @@
 #include "shell/demo_file.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cerrno>
@@ -13,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/rename_over.h"
 #include "world/messages.h"
 
 namespace {
@@ -65,28 +60,17 @@ void writeLine(const std::string& text) {
     showMessage("A gravacao de " + outPath + " parou: " + why);
 }
 
-// A regular file is written beside its place and renamed over it at the end,
-// so an old demo there stays whole until the new one is; a pipe (FIFO) is
-// written straight, and only when a program reads from it already.
-std::FILE* openDemoOutput(const char* path, std::string& why) {
-    struct stat info;
-    const bool pipe = stat(path, &info) == 0 && S_ISFIFO(info.st_mode);
-    outPath = path;
-    outTemp = pipe ? "" : outPath + ".tmp";
-    if (!pipe) unlink(outTemp.c_str());
-    const int fd = pipe ? open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC)
-                        : open(outTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        why = pipe && errno == ENXIO ? "no program reads from that pipe" : std::strerror(errno);
-        return nullptr;
-    }
-    if (pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        why = std::strerror(errno);
-        close(fd);
-    }
-    return file;
+// The first line: the version, and in version 2 the platform the demo was
+// recorded on; a demo without one comes from Linux, the only platform there
+// was before.
+bool readMagic(DemoReader& reader, const std::string& text) {
+    const std::string markedMagic = std::string(kMagic) + " ";
+    const bool marked = text.rfind(markedMagic, 0) == 0 && text.size() > markedMagic.size() &&
+                        text.find(' ', markedMagic.size()) == std::string::npos;
+    if (text != kMagic && text != kMagicVersion1 && !marked) return false;
+    reader.version = text == kMagicVersion1 ? 1 : 2;
+    reader.platform = marked ? text.substr(markedMagic.size()) : "linux";
+    return true;
 }
 
 bool fail(DemoReader& reader, const std::string& why) {
@@ -181,10 +165,11 @@ bool checkRanges(DemoReader& reader, const DemoEvent& e) {
 }  // namespace
 
 bool openDemoForWriting(const char* path, const std::string& startSave, bool newGame, std::string& why) {
-    out = openDemoOutput(path, why);
+    outPath = path;
+    out = openDemoOutput(path, outTemp, why);
     writeFailed = out == nullptr;
     if (!out) return false;
-    writeLine(std::string(kMagic) + "\n");
+    writeLine(std::string(kMagic) + " " + kDemoPlatform + "\n");
     if (newGame) {
         writeLine("start new\n");
     } else {
@@ -208,22 +193,19 @@ bool closeDemoForWriting() {
     bool ok = !writeFailed;
     ok = std::fclose(out) == 0 && ok;
     out = nullptr;
-    if (!outTemp.empty()) ok = ok ? std::rename(outTemp.c_str(), outPath.c_str()) == 0 : (unlink(outTemp.c_str()), false);
+    if (!outTemp.empty()) ok = ok ? renameOver(outTemp.c_str(), outPath.c_str()) : (std::remove(outTemp.c_str()), false);
     return ok;
 }
 
 bool openDemo(DemoReader& reader, const DemoSource& source, std::FILE* saveOut, bool& newGame) {
     reader.path = source.path;
-    // The source's own name reopens it with an offset of this cursor's own.
-    const std::string own = "/proc/self/fd/" + std::to_string(source.fd);
-    reader.file = source.fd >= 0 ? std::fopen(own.c_str(), "rb") : nullptr;
+    reader.file = openDemoCursor(source);
     if (!reader.file) return fail(reader, std::strerror(errno));
     std::string text, words[4];
     bool tooLong;
-    if (!readLine(reader, text, tooLong) || (text != kMagic && text != kMagicVersion1)) {
+    if (!readLine(reader, text, tooLong) || !readMagic(reader, text)) {
         return fail(reader, "not a Vilarota demo (version 1 or 2)");
     }
-    reader.version = text == kMagic ? 2 : 1;
     if (!readLine(reader, text, tooLong)) return fail(reader, "the demo ends before its start");
     std::size_t count = splitWords(text, words, 3);
     newGame = count == 2 && words[0] == "start" && words[1] == "new";
@@ -273,80 +255,3 @@ std::string stateDigest(const std::string& saveBytes) {
     return text;
 }
 
-// ---------------------------------------------------------------- the source
-
-namespace {
-
-constexpr std::int64_t maxPipedDemoBytes = 1024LL * 1024 * 1024;
-constexpr int fifoWriterWaitMs = 10000;
-
-bool sourceFails(DemoSource& source, const std::string& why) {
-    source.error = source.path + ": " + why;
-    if (source.fd >= 0) close(source.fd);
-    source.fd = -1;
-    return false;
-}
-
-// Waits for the first bytes of a pipe (or for its end). A FIFO that nobody
-// has opened for writing reads as ended at once: give a writer ten seconds
-// to come, saying so, rather than hanging or refusing in a race.
-bool awaitPipe(int fd, DemoSource& source) {
-    bool said = false;
-    for (int waited = 0;; waited += 100) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 100) > 0 && (p.revents & POLLIN)) return true;
-        if ((p.revents & POLLHUP) != 0) return true;  // a writer came and went: read what it left
-        if (waited >= fifoWriterWaitMs) return sourceFails(source, "no program wrote into this pipe within ten seconds");
-        if (!said && waited >= 1000) {
-            std::fprintf(stderr, "Vilarota: waiting for a program to write the demo into %s\n", source.path.c_str());
-            said = true;
-        }
-    }
-}
-
-// A pipe's bytes, copied once into a memory file that both cursors reopen.
-bool copyPipe(int in, DemoSource& source) {
-    const int copy = memfd_create("vilarota-demo", MFD_CLOEXEC);
-    if (copy < 0) return sourceFails(source, std::strerror(errno));
-    if (!awaitPipe(in, source)) {
-        close(copy);
-        return false;
-    }
-    fcntl(in, F_SETFL, fcntl(in, F_GETFL) & ~O_NONBLOCK);
-    char buffer[65536];
-    std::int64_t total = 0;
-    ssize_t got;
-    while ((got = read(in, buffer, sizeof buffer)) > 0) {
-        total += got;
-        if (total > maxPipedDemoBytes || write(copy, buffer, static_cast<std::size_t>(got)) != got) {
-            close(copy);
-            return sourceFails(source, total > maxPipedDemoBytes ? "more than 1 GB through a pipe; give it as a file"
-                                                                 : std::string("could not be copied: ") + std::strerror(errno));
-        }
-    }
-    close(in);
-    source.fd = copy;
-    return got == 0 || sourceFails(source, std::strerror(errno));
-}
-
-}  // namespace
-
-bool openDemoSource(DemoSource& source, const char* path) {
-    source = DemoSource{};
-    source.path = path;
-    // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    source.fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (source.fd < 0) return sourceFails(source, std::strerror(errno));
-    struct stat info;
-    if (fstat(source.fd, &info) != 0) return sourceFails(source, std::strerror(errno));
-    if (S_ISREG(info.st_mode)) return true;
-    if (!S_ISFIFO(info.st_mode)) return sourceFails(source, "not a file or a pipe");
-    const int pipeFd = source.fd;
-    source.fd = -1;
-    return copyPipe(pipeFd, source);
-}
-
-void closeDemoSource(DemoSource& source) {
-    if (source.fd >= 0) close(source.fd);
-    source.fd = -1;
-}

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/demo_source.h"
+
 // The longest session a demo may hold: a day of play, in ticks.
 constexpr std::int64_t maxDemoTicks = 24LL * 60 * 60 * 1000;
 // The largest save a demo may start from.
@@ -33,21 +35,11 @@ bool closeDemoForWriting();
 struct DemoReader {
     std::FILE* file = nullptr;
     int version = 0;  // of the demo, once its first line is read
+    std::string platform;  // it was recorded on ("linux", "windows"), once its first line is read
     std::string path;
     std::int64_t line = 0;
     std::string error;  // set with the line number once something is refused
 };
-
-// A demo opened once: a regular file as it is; a pipe or FIFO (a shell's
-// <(...), /dev/stdin) copied into memory as it is read, after waiting up to
-// ten seconds, with a line, for a writer. Anything else is refused at once.
-struct DemoSource {
-    int fd = -1;
-    std::string path;
-    std::string error;  // "path: why" when refused
-};
-bool openDemoSource(DemoSource& source, const char* path);
-void closeDemoSource(DemoSource& source);
 
 // Opens a cursor over the source and reads its start; `newGame` tells which
 // start it has. Every cursor reads the source from its beginning.

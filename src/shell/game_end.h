@@ -2,6 +2,8 @@
 // terminal it was started from closed, the session ended). A signal only
 // asks; the next timer call ends the game in the ordinary way, so what must
 // happen at the end (a demo's final digest) happens whichever way it ends.
+// On Windows Ctrl-C, Ctrl-Break, the console's closing and the end of the
+// session ask as the signals do (game_end_win.cpp).
 #pragma once
 
 // Catches SIGINT, SIGTERM and SIGHUP; a second one, a second or more after the

@@ -259,7 +259,10 @@ bool enterPlayFolder() {
 int runGame(int argc, char** argv) {
     // A pipe whose reader went away (a recording, or the console piped into
     // a program that ended) fails its writes instead of ending the game.
+    // (Windows has no SIGPIPE: a write there just fails.)
+#ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     // Console lines (the car's position on placing, model and save messages)
     // must reach a terminal or a pipe when printed, not at exit.
     std::setvbuf(stdout, nullptr, _IONBF, 0);

@@ -12,6 +12,7 @@
 
 #include "platform/file_path.h"
 #include "platform/file_replace.h"
+#include "platform/rename_over.h"
 #include "platform/regular_file.h"
 #include "world/game_state.h"
 
@@ -91,7 +92,7 @@ bool saveHistoryTo(const char* path) {
         PathTarget backupTarget = resolvePathTarget(backup);
         if (!backupTarget.problem.empty())
             return historySaveFailed(path, "the refused file cannot be kept as " + backup + ": " + backupTarget.problem);
-        if (std::rename(target.path.c_str(), backup.c_str()) != 0)
+        if (!renameOver(target.path.c_str(), backup.c_str()))
             return historySaveFailed(path, "the refused file cannot be kept as " + backup + ": " + std::strerror(errno));
         refusedFile = RefusedFile();
     }

@@ -91,11 +91,11 @@ Scanned<double> scanDouble(const char* word, std::size_t length) {
     return byLibrary<double>(word, length, [](const char* s, char** end) { return std::strtod(s, end); });
 }
 
-Scanned<long> scanLong(const char* word, std::size_t length) {
+Scanned<long long> scanLong(const char* word, std::size_t length) {
     PlainDecimal d = readPlain(word, word + length, false);
-    if (d.plain && d.digits <= 999999999999999999u) {  // 18 digits: well inside a long
-        long v = static_cast<long>(d.digits);
-        return Scanned<long>{length, d.negative ? -v : v};
+    if (d.plain && d.digits <= 999999999999999999u) {  // 18 digits: well inside a long long
+        long long v = static_cast<long long>(d.digits);
+        return Scanned<long long>{length, d.negative ? -v : v};
     }
-    return byLibrary<long>(word, length, [](const char* s, char** end) { return std::strtol(s, end, 10); });
+    return byLibrary<long long>(word, length, [](const char* s, char** end) { return std::strtoll(s, end, 10); });
 }

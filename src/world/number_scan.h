@@ -17,4 +17,4 @@ struct Scanned {
 // `word` need not end in a NUL; a NUL inside it ends the number there.
 Scanned<float> scanFloat(const char* word, std::size_t length);
 Scanned<double> scanDouble(const char* word, std::size_t length);
-Scanned<long> scanLong(const char* word, std::size_t length);
+Scanned<long long> scanLong(const char* word, std::size_t length);

@@ -13,9 +13,9 @@ namespace {
 // The C locale's white space, which is all a save holds between numbers.
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// A long holds every value strtol clamps to, so a range check refuses an
+// A long long holds every value strtoll clamps to, so a range check refuses an
 // overflow as well.
-static_assert(sizeof(long) > 4, "an overflowing integer must fall outside the int range");
+static_assert(sizeof(long long) > 4, "an overflowing integer must fall outside the int range");
 
 }  // namespace
 
@@ -42,7 +42,7 @@ bool SaveNumbers::readDouble(double& out) {
 
 bool SaveNumbers::readInt(int& out) {
     return read([&](const char* w, std::size_t n, bool& ok) {
-        Scanned<long> s = scanLong(w, n);
+        Scanned<long long> s = scanLong(w, n);
         ok = s.used != 0 && s.value >= INT32_MIN && s.value <= INT32_MAX;
         if (ok) out = static_cast<int>(s.value);
         return s.used;

@@ -36,7 +36,7 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(getcwd(home, sizeof home), nullptr);
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
+        ASSERT_EQ(chdir(dir.path.string().c_str()), 0);
         resetGame();
         noteStartState();
     }

@@ -14,6 +14,7 @@
 #include "render/frame_update.h"
 #include "shell/command_line.h"
 #include "shell/demo.h"
+#include "shell/demo_source.h"
 #include "shell/game_loop.h"
 #include "shell/input.h"
 #include "shell/key_repeat.h"
@@ -169,6 +170,9 @@ std::string cutInHalf(const std::string& t) { return t.substr(0, t.size() / 2); 
 std::string withoutEnd(const std::string& t) { return t.substr(0, t.rfind("end ")); }
 std::string otherDigest(const std::string& t) { return t.substr(0, t.rfind(':') + 1) + "0000000000000000\n"; }
 std::string wrongVersion(const std::string& t) { return "vilarota-demo 9" + t.substr(t.find('\n')); }
+// A platform mark of two words, and an empty one.
+std::string twoWordPlatform(const std::string& t) { return "vilarota-demo 2 linux 64" + t.substr(t.find('\n')); }
+std::string emptyPlatform(const std::string& t) { return "vilarota-demo 2 " + t.substr(t.find('\n')); }
 std::string garbageLine(const std::string& t) { return t.substr(0, t.find("fr ")) + "zz 1 2\n" + t.substr(t.find("fr ")); }
 std::string backwards(const std::string& t) { return t.substr(0, t.rfind("end ")) + "fr 1\n" + t.substr(t.rfind("end ")); }
 std::string hugeTick(const std::string& t) { return t.substr(0, t.find("fr ")) + "fr 99999999999\n"; }
@@ -256,6 +260,8 @@ INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
     Damage{"WithoutItsEnd", withoutEnd, "has no final state"},
     Damage{"OtherFinalState", otherDigest, "does not verify"},
     Damage{"WrongVersion", wrongVersion, "not a Vilarota demo"},
+    Damage{"PlatformOfTwoWords", twoWordPlatform, "not a Vilarota demo"},
+    Damage{"EmptyPlatform", emptyPlatform, "not a Vilarota demo"},
     Damage{"GarbageLine", garbageLine, "unknown line"},
     Damage{"TicksBackwards", backwards, "before the one before it"},
     Damage{"HugeTick", hugeTick, "tick out of range"},
@@ -274,6 +280,55 @@ INSTANTIATE_TEST_SUITE_P(Demos, DamagedDemos, ::testing::Values(
     Damage{"StartingSaveSizeWithAWordTooMany", saveSizeExtraWord, "neither a new game nor a save"},
     Damage{"NegativeStartingSaveSize", negativeSaveSize, "line 2: the starting save"},
     Damage{"TickWithAPlusSign", plusTick, "not a number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A demo names the platform it was recorded on (none: Linux, the only one
+// there was before). Replayed on another platform, whose C library's rand,
+// sin and cos differ, a final state that does not match is said to come from
+// there, in one line; a matching one verifies wherever it came from.
+struct PlatformCase {
+    const char* name;
+    bool fromHere;      // marked with this platform, or else with the other
+    bool unmarked;      // no mark at all: a Linux demo
+    bool otherState;    // the recorded final state damaged
+    int status;
+};
+
+class DemoPlatforms : public DemoFiles, public ::testing::WithParamInterface<PlatformCase> {};
+
+TEST_P(DemoPlatforms, AForeignDemoIsNamedAsSuch) {
+    const PlatformCase& c = GetParam();
+    const std::string here = kDemoPlatform;
+    const std::string other = here == "linux" ? "windows" : "linux";
+    const std::string otherTitle = here == "linux" ? "Windows" : "Linux";
+    const std::string mark = c.unmarked ? "" : " " + (c.fromHere ? here : other);
+    const bool foreign = c.unmarked ? here != "linux" : !c.fromHere;
+    recordSession();
+    std::string text = readFile(demo);
+    ASSERT_EQ(text.rfind("vilarota-demo 2 " + here + "\n", 0), 0u) << "a new demo names its platform";
+    text = "vilarota-demo 2" + mark + text.substr(text.find('\n'));
+    if (c.otherState) text = otherDigest(text);
+    const std::string marked = dir.file("marked.demo");
+    writeFile(marked, text);
+
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(verify(marked), c.status);
+    const std::string said = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    const std::string expected = c.status == 0 ? "the final state matches"
+                                 : foreign     ? "was recorded on " + (c.unmarked ? std::string("Linux") : otherTitle)
+                                               : "does not verify";
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n', said.find("Vilarota")), said.size() - 1) << "one line: " << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, DemoPlatforms, ::testing::Values(
+    PlatformCase{"FromHereMatching", true, false, false, 0},
+    PlatformCase{"FromHereOtherState", true, false, true, 1},
+    PlatformCase{"FromTheOtherMatching", false, false, false, 0},
+    PlatformCase{"FromTheOtherOtherState", false, false, true, 1},
+    PlatformCase{"UnmarkedMatching", false, true, false, 0},
+    PlatformCase{"UnmarkedOtherState", false, true, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --save-out holds the final state a replay reached: written when the demo

@@ -642,7 +642,7 @@ TEST(DibFuzzSeeds, EverySeedDecodes) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
         testing::internal::CaptureStderr();
-        std::optional<RgbImage> image = decodeDib(entry.path().c_str());
+        std::optional<RgbImage> image = decodeDib(entry.path().string().c_str());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << entry.path();
         EXPECT_TRUE(image) << entry.path();
         ++count;

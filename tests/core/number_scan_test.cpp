@@ -30,14 +30,14 @@ void expectAsLibrary(const std::string& word) {
     EXPECT_EQ(d.used, static_cast<std::size_t>(end - word.c_str())) << "double";
     EXPECT_TRUE(sameBits(d.value, dv)) << "double " << d.value << " against " << dv;
 
-    Scanned<long> l = scanLong(word.data(), word.size());
-    long lv = std::strtol(word.c_str(), &end, 10);
+    Scanned<long long> l = scanLong(word.data(), word.size());
+    long long lv = std::strtoll(word.c_str(), &end, 10);
     EXPECT_EQ(l.used, static_cast<std::size_t>(end - word.c_str())) << "long";
     EXPECT_EQ(l.value, lv) << "long";
 }
 
 // Where fscanf converts the word, its value is the scanner's: "%f", "%lf" and
-// "%ld" give what the save's own formats read. (fscanf may take more of a
+// "%lld" give what the save's own formats read. (fscanf may take more of a
 // broken word, such as the "e" of "1e"; the game's reader takes what strtof
 // takes and stops at the rest, as it always did.)
 void expectAsFscanf(const std::string& word) {
@@ -54,9 +54,9 @@ void expectAsFscanf(const std::string& word) {
         ASSERT_NE(s.used, 0u);
         EXPECT_TRUE(sameBits(s.value, d) || (std::isnan(s.value) && std::isnan(d))) << s.value << " against " << d;
     }
-    long l;
-    if (std::sscanf(word.c_str(), "%ld", &l) == 1) {
-        Scanned<long> s = scanLong(word.data(), word.size());
+    long long l;
+    if (std::sscanf(word.c_str(), "%lld", &l) == 1) {
+        Scanned<long long> s = scanLong(word.data(), word.size());
         ASSERT_NE(s.used, 0u);
         EXPECT_EQ(s.value, l);
     }

@@ -1,0 +1,16 @@
+#include "platform/rename_over.h"
+
+#include <windows.h>
+
+#include <cerrno>
+
+// Windows' rename refuses an existing target: MoveFileEx replaces it, and
+// with write-through returns only once the move is on the disk.
+bool renameOver(const char* from, const char* to) {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
+            : error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? EACCES
+            : error == ERROR_DISK_FULL ? ENOSPC : EIO;
+    return false;
+}

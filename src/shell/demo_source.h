@@ -1,0 +1,32 @@
+// Where a demo's bytes come from and go to, the part of the demo file that
+// each platform does its own way: the source opened once and read by several
+// cursors, and the output written beside its place until it is whole.
+#pragma once
+#include <cstdio>
+#include <string>
+
+// The platform this game runs on, as a demo names the one it was recorded
+// on: the C library's rand, sin and cos are the platform's own, so a demo
+// replays exactly only on the platform that recorded it.
+extern const char* const kDemoPlatform;
+
+// A demo opened once: a regular file as it is; on Linux a pipe or FIFO (a
+// shell's <(...), /dev/stdin) copied into memory as it is read, after
+// waiting up to ten seconds, with a line, for a writer. Anything else is
+// refused at once.
+struct DemoSource {
+    int fd = -1;
+    std::string path;
+    std::string error;  // "path: why" when refused
+};
+bool openDemoSource(DemoSource& source, const char* path);
+void closeDemoSource(DemoSource& source);
+
+// A stream over the source from its beginning, with an offset of its own;
+// null with errno set when it can't be opened.
+std::FILE* openDemoCursor(const DemoSource& source);
+
+// The stream a recording writes: for a regular file, `temp` (the path with
+// ".tmp") that is renamed over the path at the end; on Linux a FIFO is
+// written straight ("" in `temp`). Null with `why` when it can't be opened.
+std::FILE* openDemoOutput(const char* path, std::string& temp, std::string& why);
