@@ -14,7 +14,7 @@
 extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libgallium\nleak:libGLX_mesa.so\nleak:libglapi.so\n"
-           "leak:add_to_global_resize\n";
+           "leak:add_to_global_resize\nleak:ld-linux-x86-64.so.2\n";
 }
 
 int main(int argc, char** argv) {
