@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,16 @@ using Clock = std::chrono::steady_clock;
 const char* const kTitle = "Vilarota - feito pela equipe Vilarota";
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Another client's window may go away between the listing of the root's
+// children and a look at its name or properties: Xlib's own handler would end
+// the test (and leave its game running) on that BadWindow. Other errors still
+// go to Xlib's handler.
+XErrorHandler xlibHandler = nullptr;
+int passOverVanishedWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    return xlibHandler ? xlibHandler(display, error) : 0;
+}
 
 pid_t windowPid(Display* display, Window window) {
     Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
@@ -67,8 +78,14 @@ bool viewable(Display* display, Window window) {
 void launch(PlayedGame& game, const std::vector<std::string>& arguments, bool unsetDisplay) {
     int out[2];
     if (pipe(out) != 0) return;
+    const pid_t tester = getpid();
     game.pid = fork();
     if (game.pid == 0) {
+        // A test that dies takes its game with it: a game left running would
+        // keep the test's output open and hold the test command until its
+        // timeout.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != tester) _exit(127);
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
@@ -144,6 +161,8 @@ bool waitForWindow(PlayedGame& game, const std::vector<std::string>& arguments, 
         why = "no X display";
         return false;
     }
+    XErrorHandler previous = XSetErrorHandler(passOverVanishedWindows);
+    if (previous != passOverVanishedWindows) xlibHandler = previous;
     XAutoRepeatOn(game.display);
     launch(game, arguments, unsetDisplay);
     const auto deadline = Clock::now() + std::chrono::seconds(30);
