@@ -7,20 +7,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/asset_folder.h"
 #include "platform/game_folders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kAssetFolder = "ArquivosJogo";
-
-bool isFolder(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
-
-std::string cleanPath(const fs::path& path) { return path.lexically_normal().string(); }
 
 // %APPDATA%, or the roaming folder under the profile when it is unset.
 fs::path roamingFolder(const char* appData, const char* profile) {
