@@ -1,6 +1,6 @@
 #include "icon.h"
 
-#include <png.h>
+#include "png_file.h"
 
 #include <cmath>
 #include <cstdio>
@@ -98,24 +98,9 @@ std::string number(double v) {
     return text;
 }
 
-bool writePng(const RgbaImage& img, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < img.height; ++y) png_write_row(png, &img.rgba[std::size_t(y) * std::size_t(img.width) * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+bool writeIconPng(const RgbaImage& img, const std::string& path) {
+    return writePng(path, img.width, img.height, 4,
+                    [&](int y) { return &img.rgba[std::size_t(y) * std::size_t(img.width) * 4]; });
 }
 
 }  // namespace
@@ -177,7 +162,7 @@ bool writeIcons(const std::string& dir) {
     for (int size : kIconSizes) {
         const fs::path folder = fs::path(dir) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         fs::create_directories(folder, ec);
-        if (ec || !writePng(drawIcon(size), (folder / (std::string(kIconName) + ".png")).string())) return false;
+        if (ec || !writeIconPng(drawIcon(size), (folder / (std::string(kIconName) + ".png")).string())) return false;
     }
     const fs::path folder = fs::path(dir) / "scalable" / "apps";
     fs::create_directories(folder, ec);

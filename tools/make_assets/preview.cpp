@@ -1,11 +1,12 @@
 #include "preview.h"
 
-#include <png.h>
+#include "png_file.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "detmath.h"
 #include "font.h"
@@ -18,33 +19,17 @@ namespace assets {
 namespace {
 
 // Image rows are bottom first; PNG rows top first.
-bool writePng(const Image& img, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(img.width) * 3);
-    for (int y = img.height - 1; y >= 0; --y) {
+bool writeSheetPng(const Image& img, const std::string& path) {
+    std::vector<unsigned char> row(size_t(img.width) * 3);
+    return writePng(path, img.width, img.height, 3, [&](int y) {
         for (int x = 0; x < img.width; ++x) {
-            const Rgb c = pixelAt(img, x, y);
-            row[size_t(x) * 3 + 0] = png_byte(std::clamp(c.r, 0.0, 255.0));
-            row[size_t(x) * 3 + 1] = png_byte(std::clamp(c.g, 0.0, 255.0));
-            row[size_t(x) * 3 + 2] = png_byte(std::clamp(c.b, 0.0, 255.0));
+            const Rgb c = pixelAt(img, x, img.height - 1 - y);
+            row[size_t(x) * 3 + 0] = static_cast<unsigned char>(std::clamp(c.r, 0.0, 255.0));
+            row[size_t(x) * 3 + 1] = static_cast<unsigned char>(std::clamp(c.g, 0.0, 255.0));
+            row[size_t(x) * 3 + 2] = static_cast<unsigned char>(std::clamp(c.b, 0.0, 255.0));
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+        return row.data();
+    });
 }
 
 // Copy of src scaled to w by h, placed with its lower left at (x0, y0). Each
@@ -107,7 +92,7 @@ bool writeContactSheet(const std::string& pngPath) {
         blit(sheet, tex, cx, top - h, w, h);
         drawText(sheet, cx, top - 272, label, 2, {20, 20, 20});
     }
-    return writePng(sheet, pngPath);
+    return writeSheetPng(sheet, pngPath);
 }
 
 namespace {
@@ -188,7 +173,7 @@ bool writeModelSheet(const std::string& pngPath) {
         for (int v = 0; v < 4; ++v) renderView(sheet, v * size, y0, size, mesh, views[v]);
         drawText(sheet, 6, y0 + size - 22, models[m].objFile, 2, {20, 20, 20});
     }
-    return writePng(sheet, pngPath);
+    return writeSheetPng(sheet, pngPath);
 }
 
 }  // namespace assets

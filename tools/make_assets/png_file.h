@@ -1,0 +1,9 @@
+// Writes 8-bit RGB or RGBA PNG files for the icon and the preview sheets.
+#pragma once
+#include <functional>
+#include <string>
+
+// Writes a width by height image of `channels` (3 or 4) bytes a pixel; `row`
+// gives row y, counted from the top, and must stay valid until the next call.
+bool writePng(const std::string& path, int width, int height, int channels,
+              const std::function<const unsigned char*(int y)>& row);
