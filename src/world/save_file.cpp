@@ -113,7 +113,10 @@ bool writeGame(std::FILE* f) {
     return written;
 }
 
+std::string lastFailure;
+
 bool saveFailed(const char* path, const std::string& why) {
+    lastFailure = why;
     std::fprintf(stderr, "Vilarota: could not save the game to %s: %s\n", path, why.c_str());
     std::fflush(stderr);
     showMessage(std::string("Nao foi possivel salvar o jogo em ") + path + ": " + why);
@@ -154,6 +157,8 @@ bool saveGameTo(const char* path) { return saveWith(path, writeGame); }
 bool saveBytesTo(const char* path, const std::string& bytes) {
     return saveWith(path, [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); });
 }
+
+const std::string& lastSaveFailure() { return lastFailure; }
 
 void saveGame() {
     if (saveGameTo(saveFileName)) {

@@ -34,6 +34,9 @@ LoadOutcome loadGame();
 // of such bytes made earlier, written as saveGameTo writes.
 std::string saveGameBytes();
 bool saveBytesTo(const char* path, const std::string& bytes);
+// Why the last save that failed did (as its line said it), for a caller that
+// must show it again.
+const std::string& lastSaveFailure();
 
 // Loads a save already open for reading at its start (a demo's starting save,
 // held in memory), named `name` in the messages; no history goes with it.
