@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/audio.h"
 #include "platform/audio_sdl.h"
 #include "platform/clock.h"
+#include "platform/folder_lock.h"
 #include "platform/game_folders.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
@@ -297,6 +299,23 @@ bool enterPlayFolder() {
     return true;
 }
 
+// One game per play folder: a second one says so and ends before it reads
+// or writes a file of the folder. Where no lock can be taken (a read-only
+// folder) the game plays on unguarded, saying so.
+FolderLock takePlayFolder() {
+    std::string why;
+    const FolderLock lock = lockPlayFolder(why);
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    if (lock == FolderLock::takenByAnother)
+        std::fprintf(stderr, "Vilarota: another game is already playing in %s; this one ends without touching any file\n",
+                     folder.c_str());
+    if (lock == FolderLock::unavailable)
+        std::fprintf(stderr, "Vilarota: %s in %s; playing on, but a second game started here would not be stopped\n",
+                     why.c_str(), folder.c_str());
+    return lock;
+}
+
 }  // namespace
 
 int runGame(int argc, char** argv) {
@@ -323,7 +342,11 @@ int runGame(int argc, char** argv) {
     }
     // Before the window: without its files the game says so and no window flashes up.
     if (!enterPlayFolder()) return 1;
+    const bool plays = commandLine.mode == RunMode::play || commandLine.mode == RunMode::record;
+    const FolderLock lock = plays ? takePlayFolder() : FolderLock::held;
     openWindow(commandLine.glutArgs);
+    if (lock == FolderLock::takenByAnother)
+        showNoticeAndExit("Outro Vilarota ja esta aberto nesta pasta: feche-o antes de abrir outro", 1);
     if (commandLine.mode == RunMode::replay || commandLine.mode == RunMode::timedemo) return runReplay();
     return play();
 }

@@ -21,6 +21,7 @@
 #include "platform/x_autorepeat.h"
 #include "render/frame.h"
 #include "render/frame_update.h"
+#include "render/overlay_draw.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
@@ -143,6 +144,50 @@ void specialKeyDown(int key, int x, int y) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string noticeText;
+int noticeStatus = 1;
+
+void drawNotice() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginOverlay();
+    const float width = static_cast<float>(overlayTextWidth(noticeText, GLUT_BITMAP_HELVETICA_18)) + 40;
+    const float left = std::max(0.0f, (static_cast<float>(overlayWidth()) - width) / 2);
+    const float top = static_cast<float>(overlayHeight()) / 2 - 40;
+    drawPanel(left, top, width, 80);
+    drawOverlayText(left + 20, top + 32, noticeText, GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
+    drawOverlayText(left + 20, top + 60, "Qualquer tecla fecha esta janela", GLUT_BITMAP_HELVETICA_12, 0.8f, 0.8f, 0.8f);
+    endOverlay();
+    glutSwapBuffers();
+}
+
+void endNotice() { std::exit(noticeStatus); }
+void endNoticeOnKey(unsigned char, int, int) { endNotice(); }
+void endNoticeOnSpecial(int, int, int) { endNotice(); }
+void endNoticeOnTimer(int) { endNotice(); }
+void noticeReshape(int width, int height) {
+    game.windowWidth = width;
+    game.windowHeight = height;
+    glViewport(0, 0, width, height);
+}
+
+}  // namespace
+
+void showNoticeAndExit(const std::string& text, int status) {
+    noticeText = text;
+    noticeStatus = status;
+    glutDisplayFunc(drawNotice);
+    glutReshapeFunc(noticeReshape);
+    glutKeyboardFunc(endNoticeOnKey);
+    glutSpecialFunc(endNoticeOnSpecial);
+    glutCloseFunc(endNotice);
+    glutTimerFunc(10000, endNoticeOnTimer, 0);
+    glutMainLoop();
+    std::exit(status);
+}
 
 void registerPlayCallbacks() {
     glutDisplayFunc(displayFrame);
