@@ -30,6 +30,7 @@ std::string loadedAutosave;   // the autosave that state came from, if any
 std::string offered;          // the unsaved game offered at start-up
 std::string passedOver;       // why the newest autosave is not the one offered
 bool played = false;
+std::string lastFailure;      // why the last attempt failed, or ""
 
 bool isRegularName(const std::string& path) {
     struct stat info;
@@ -97,6 +98,7 @@ std::string slotToWrite() {
 }
 
 AutosaveOutcome failed(std::string* why, const std::string& reason) {
+    lastFailure = reason;
     if (why) *why = reason;
     return AutosaveOutcome::failed;
 }
@@ -182,7 +184,10 @@ bool unsavedGameWaiting() { return !offered.empty() && offered != loadedAutosave
 
 void forgetOfferedGame() { offered.clear(); }
 
+const std::string& lastAutosaveFailure() { return lastFailure; }
+
 AutosaveOutcome autosaveIfChanged(std::string* why) {
+    lastFailure.clear();
     const std::string now = currentStateBytes();
     const std::string digest = stateDigest(now);
     if (now.empty() || digest == startDigest || digest == writtenDigest) return AutosaveOutcome::nothingToKeep;

@@ -57,6 +57,8 @@ enum class AutosaveOutcome { nothingToKeep, written, failed };
 // file and from the last autosave written, and the session played (or
 // continued an autosave); says so in one line. On failure `why` says why.
 AutosaveOutcome autosaveIfChanged(std::string* why = nullptr);
+// Why the last autosave attempt failed, or "" when it did not.
+const std::string& lastAutosaveFailure();
 // One line on the console and on the screen for each autosave name held by
 // something that is not a regular file (a link, a pipe): autosaves pass it over.
 void sayAutosavesPassedOver();

@@ -187,4 +187,31 @@ TEST(UnsavedGames, SairThatCannotKeepThePlayAsksFirst) {
     EXPECT_EQ(readFile(game.dir.file("notes.txt")), "notes");
 }
 
+// The same when the window is closed: GLUT takes the game's window away, so
+// the choice comes in a window of its own; t tries again, s leaves.
+TEST(UnsavedGames, ClosingTheWindowThatCannotKeepThePlayAsksFirst) {
+    PlayedGame game;
+    std::ofstream(game.dir.file("notes.txt")) << "notes";
+    for (int slot = 1; slot <= 5; ++slot) {
+        const std::string name = slot == 1 ? "Jogo_Salvo.autosave.pxo" : "Jogo_Salvo.autosave." + std::to_string(slot) + ".pxo";
+        std::filesystem::create_symlink("notes.txt", game.dir.file(name));
+    }
+    std::string why;
+    ASSERT_TRUE(startGame(game, {}, false, why)) << why;
+    tapKey(game, "q");
+    ASSERT_TRUE(waitForConsole(game, "\n\n0.000000    0.000000", 60000)) << game.printed;
+    closeWindow(game);
+    ASSERT_TRUE(waitForWindowTitled(game, "Vilarota - o jogo nao salvo nao pode ser guardado", 10000)) << game.printed;
+    EXPECT_EQ(waitForExit(game, 1000), -1);
+    tapKey(game, "t");  // the names are still taken
+    EXPECT_EQ(waitForExit(game, 2000), -1);
+    // Room is made: one name is a regular file's again, and t keeps the play there.
+    std::filesystem::remove(game.dir.file("Jogo_Salvo.autosave.3.pxo"));
+    tapKey(game, "t");
+    EXPECT_EQ(waitForExit(game, 10000), 0) << game.printed;
+    stopGame(game);
+    EXPECT_NE(game.printed.find("unsaved changes written to Jogo_Salvo.autosave.3.pxo"), std::string::npos) << game.printed;
+    EXPECT_EQ(readFile(game.dir.file("notes.txt")), "notes");
+}
+
 }  // namespace
