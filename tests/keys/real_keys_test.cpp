@@ -134,7 +134,8 @@ TEST(EndSignals, TheSameSignalTwiceInAMomentStillKeepsTheCity) {
         ASSERT_TRUE(startGame(game, {}, false, why)) << why;
         tapKey(game, "q");  // the player plays (refused: the spot is taken), so the end keeps the city
         ASSERT_TRUE(waitForConsole(game, "\n\n0.000000    0.000000", 60000)) << game.printed;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // Its refusal tones hold the game for a second; then ticks change the city.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         kill(game.pid, signal);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(game.pid, signal);

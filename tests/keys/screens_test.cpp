@@ -218,7 +218,7 @@ TEST_F(Screens, AnOverloadedGameStillHearsTheWindowClose) {
     ASSERT_TRUE(startGame(game, {}, false, why)) << why;
     tapKey(game, "q");  // the player plays (refused: the spot is taken), so the end keeps the city
     ASSERT_TRUE(waitForConsole(game, "\n\n0.000000    0.000000", 60000)) << game.printed;
-    sleepMs(1000);
+    sleepMs(2000);  // its refusal tones hold the game for a second; then ticks change the city
     const auto asked = std::chrono::steady_clock::now();
     closeWindow(game);
     EXPECT_EQ(waitForExit(game, 60000), 0) << game.printed;
