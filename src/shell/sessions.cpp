@@ -306,7 +306,7 @@ FolderLock takePlayFolder() {
     std::string why;
     const FolderLock lock = lockPlayFolder(why);
     std::error_code ec;
-    const std::string folder = std::filesystem::current_path(ec).string();
+    const std::string folder = std::filesystem::current_path(ec).u8string();
     if (lock == FolderLock::takenByAnother)
         std::fprintf(stderr, "Vilarota: another game is already playing in %s; this one ends without touching any file\n",
                      folder.c_str());
