@@ -214,4 +214,26 @@ TEST(UnsavedGames, ClosingTheWindowThatCannotKeepThePlayAsksFirst) {
     EXPECT_EQ(readFile(game.dir.file("notes.txt")), "notes");
 }
 
+// The save replaced since the unsaved game was left (by s in another
+// session, or a save copied in): --continue says which autosave it passes
+// over and why, and starts from the save, which the next s keeps.
+TEST(UnsavedGames, ContinuingAnAutosaveOfAnotherSaveStartsFromTheSave) {
+    PlayedGame first;
+    leaveAnUnsavedResidence(first);
+    const std::string march = "0\n0\n0\n0\n100000000\n0\n0\n0\n0\n0\n1\n0\n0.4\n0\n0\n0.3\n0\n1\n3\n2012\n7\n0\n7\n";
+    std::ofstream(first.dir.file("Jogo_Salvo.pxo")) << march;
+    PlayedGame continued;
+    continued.folder = first.dir.path.string();
+    std::string why;
+    ASSERT_TRUE(startGame(continued, {"--continue"}, false, why)) << why;
+    EXPECT_NE(continued.printed.find("Jogo_Salvo.autosave.pxo grew from another save than Jogo_Salvo.pxo"), std::string::npos)
+        << continued.printed;
+    SavedHeader saved;
+    std::chrono::milliseconds took;
+    ASSERT_TRUE(saveAndRead(continued, saved, took));
+    EXPECT_EQ(saved.residences, 0);
+    EXPECT_EQ(saved.trees, 1);
+    EXPECT_EQ(saved.month, 3);
+}
+
 }  // namespace
