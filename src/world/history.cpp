@@ -16,6 +16,7 @@
 #include "platform/regular_file.h"
 #include "world/calendar.h"
 #include "world/game_state.h"
+#include "world/messages.h"
 
 const char* const historyHeader = "month,year,money,population,residences,commerces,industries";
 
@@ -80,7 +81,31 @@ bool historySaveFailed(const char* path, const std::string& why) {
     return false;
 }
 
+// Moves the file at `target` to ".bak", or says why it can't in one line.
+bool moveAside(const char* path, const PathTarget& target) {
+    const std::string backup = target.path + ".bak";
+    PathTarget backupTarget = resolvePathTarget(backup);
+    if (!backupTarget.problem.empty())
+        return historySaveFailed(path, "the file there cannot be kept as " + backup + ": " + backupTarget.problem);
+    if (!renameOver(target.path.c_str(), backup.c_str()))
+        return historySaveFailed(path, "the file there cannot be kept as " + backup + ": " + std::strerror(errno));
+    refusedFile = RefusedFile();
+    return true;
+}
+
 }  // namespace
+
+bool setAsideHistoryOfNoSave(const char* path) {
+    const PathTarget target = resolvePathTarget(path);
+    if (!target.problem.empty() || !target.exists) return true;  // nothing to keep; saveHistoryTo says any problem
+    if (!isRefusedFile(target)) {
+        // Not refused at the start (the game came from another file): said now.
+        std::fprintf(stderr, "Vilarota: %s lay beside no save; it is kept as %s.bak\n", path, target.path.c_str());
+        std::fflush(stderr);
+        showMessage(std::string(path) + " nao tinha jogo salvo ao lado: fica guardado como " + path + ".bak");
+    }
+    return moveAside(path, target);
+}
 
 bool saveHistoryTo(const char* path) {
     PathTarget target = resolvePathTarget(path);
@@ -88,15 +113,7 @@ bool saveHistoryTo(const char* path) {
     if (unreadableFile(target))
         return historySaveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
                                            "), and saving would replace it for good");
-    if (isRefusedFile(target)) {
-        const std::string backup = target.path + ".bak";
-        PathTarget backupTarget = resolvePathTarget(backup);
-        if (!backupTarget.problem.empty())
-            return historySaveFailed(path, "the refused file cannot be kept as " + backup + ": " + backupTarget.problem);
-        if (!renameOver(target.path.c_str(), backup.c_str()))
-            return historySaveFailed(path, "the refused file cannot be kept as " + backup + ": " + std::strerror(errno));
-        refusedFile = RefusedFile();
-    }
+    if (isRefusedFile(target) && !moveAside(path, target)) return false;
     errno = 0;
     if (!replaceFile(target, writeHistory)) return historySaveFailed(path, std::strerror(errno));
     return true;

@@ -55,6 +55,11 @@ struct HistoryLoad {
 // Writes the history as CSV. A file refused by the last load is first moved
 // to "<file>.bak". A failure prints one line saying why and returns false.
 bool saveHistoryTo(const char* path);
+// Called when a save is written where none was: a history already at `path`
+// belongs to no save, so it is moved to "<file>.bak" (said in one line unless
+// the load said so) instead of being written over. False, with one line
+// saying why, when it can't be moved: the history must not be saved there.
+bool setAsideHistoryOfNoSave(const char* path);
 // Replaces the history with the file's rows, or with nothing when the file is
 // missing or refused. Never blocks on a pipe or a device.
 HistoryLoad loadHistoryFrom(const char* path);

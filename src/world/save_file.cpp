@@ -143,8 +143,10 @@ bool saveWith(const char* path, const std::function<bool(std::FILE*)>& write) {
     if (!replaceFile(target, write)) return saveFailed(path, std::strerror(errno));
     if (target.path == damagedSave.path) damagedSave = DamagedSave();
     if (target.path == keptSave.path) keptSave = DamagedSave();
-    // The game is saved even when its history can't be: that failure says so in its own line.
-    saveHistoryTo(historyPathFor(path).c_str());
+    // The game is saved even when its history can't be: that failure says so
+    // in its own line. A history found where no save was is another game's.
+    const std::string history = historyPathFor(path);
+    if (target.exists || setAsideHistoryOfNoSave(history.c_str())) saveHistoryTo(history.c_str());
     return true;
 }
 

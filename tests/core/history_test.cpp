@@ -434,25 +434,43 @@ TEST_F(HistoryOfASave, TheSavesOwnHistoryLoads) {
     EXPECT_EQ(cityHistory().size(), 2u);
 }
 
-// With no save, a history found in its place belongs to no city: the new
-// game's first save moves it to ".bak" whole instead of emptying it.
+// With no save, a history found in its place belongs to no city: the first
+// save there moves it to ".bak" whole instead of emptying it, whether the
+// start found it (and said so) or the game came from elsewhere (an autosave).
 TEST_F(HistoryOfASave, AHistoryWithoutItsSaveIsKeptAsBak) {
     const std::string old = header() + rowsFrom({2, 2012}, 30);
-    writeFile(path, old);
-    LoadResult r = loadAndReport();
-    EXPECT_EQ(r.outcome, LoadOutcome::newGame);
-    EXPECT_TRUE(cityHistory().empty());
-    EXPECT_EQ(console, "Vilarota: " + path + " has no save beside it; the graph starts now, and the file is kept as " +
-                           path + ".bak\n");
-    EXPECT_EQ(visibleMessages(), std::vector<std::string>{path + " nao tem jogo salvo ao lado: o grafico comeca agora, e "
-                                                                 "o arquivo fica guardado como " +
-                                                          path + ".bak"});
-    EXPECT_EQ(readFile(path), old);
-
-    ASSERT_TRUE(saveGameTo(save.c_str()));
-    EXPECT_EQ(readFile(path + ".bak"), old);
-    EXPECT_EQ(readFile(path), header());
-
+    const std::string kept = "the file is kept as " + path + ".bak";
+    const struct {
+        const char* name;
+        bool startFindsIt;
+        std::string atSave;  // the console line of the first save
+    } cases[] = {
+        {"said at the start", true, ""},
+        {"said at the first save", false, "Vilarota: " + path + " lay beside no save; it is kept as " + path + ".bak\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(save.c_str());
+        unlink((path + ".bak").c_str());
+        writeFile(path, old);
+        if (c.startFindsIt) {
+            LoadResult r = loadAndReport();
+            EXPECT_EQ(r.outcome, LoadOutcome::newGame);
+            EXPECT_TRUE(cityHistory().empty());
+            EXPECT_EQ(console, "Vilarota: " + path + " has no save beside it; the graph starts now, and " + kept + "\n");
+            EXPECT_EQ(visibleMessages(), std::vector<std::string>{path + " nao tem jogo salvo ao lado: o grafico comeca "
+                                                                         "agora, e o arquivo fica guardado como " +
+                                                                  path + ".bak"});
+            EXPECT_EQ(readFile(path), old);
+        }
+        record(3, 2012, 1, 2);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(saveGameTo(save.c_str()));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.atSave);
+        EXPECT_EQ(readFile(path + ".bak"), old);
+        EXPECT_EQ(readFile(path), header() + "3,2012,1,2,0,0,0\n");
+        resetGame();
+    }
     // Without a history either, a new game says nothing.
     unlink(save.c_str());
     unlink(path.c_str());
