@@ -50,6 +50,8 @@ void noDisplay() {}
 // window of its own says why and lets the player try again or leave.
 bool gameWindowGone = false;
 std::string closeProblem;
+bool processEnding = false;
+void noteProcessEnding() { processEnding = true; }
 
 void drawCloseProblem() {
     glClearColor(0, 0, 0, 1);
@@ -83,6 +85,7 @@ void closeProblemReshape(int width, int height) {
 // the game's window is gone all the same (GLUT closes it), so the choice
 // opens in a window of its own. Closing that one too leaves without saving.
 void onPlayWindowClose() {
+    if (processEnding) return;  // GLUT closes its windows as the process exits
     if (gameWindowGone) std::exit(0);
     runEndAction();
     if (lastAutosaveFailure().empty()) std::exit(0);
@@ -252,6 +255,7 @@ void registerPlayCallbacks() {
     // The close callback decides whether the process ends (onPlayWindowClose).
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutCloseFunc(onPlayWindowClose);
+    std::atexit(noteProcessEnding);  // runs before GLUT's own clean-up, registered earlier
 }
 
 void openWindow(std::vector<char*>& arguments) {
