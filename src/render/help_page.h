@@ -1,4 +1,5 @@
-// The help page (F1) and the pause menu (Esc), drawn over the game.
+// The help's two pages (F1: the keys, then how the city works) and the
+// pause menu (Esc), drawn over the game.
 #pragma once
 
 void drawHelpPage();

@@ -1,5 +1,6 @@
 #include "shell/screen_keys.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "world/screens.h"
@@ -51,6 +52,7 @@ void choose(MenuItem item) {
         case MenuItem::help:
             screens.open = Screen::help;
             screens.helpFromMenu = true;
+            screens.helpPage = 0;
             break;
         case MenuItem::quit: actions.quit(); break;
     }
@@ -72,9 +74,17 @@ void menuLetter(unsigned char key) {
     if (matching == 1) choose(screens.menuItem);
 }
 
+// F1 or Esc leaves the help: back to the menu it was opened from, or to the game.
+void leaveHelp() {
+    screens.open = screens.helpFromMenu ? Screen::menu : Screen::none;
+    screens.helpFromMenu = false;
+}
+
+void turnHelpPage(int step) { screens.helpPage = std::clamp(screens.helpPage + step, 0, helpPages - 1); }
+
 void pausedKey(unsigned char key) {
-    if (screens.open == Screen::help) {  // the help opened from the menu
-        if (key == keyEscape) screens.open = Screen::menu;
+    if (screens.open == Screen::help) {
+        if (key == keyEscape) leaveHelp();
         return;
     }
     if (key == keyEscape) {
@@ -88,7 +98,9 @@ void pausedKey(unsigned char key) {
 
 void pausedSpecial(int key) {
     if (screens.open == Screen::help) {
-        if (key == keyF1) screens.open = Screen::menu;
+        if (key == keyF1) leaveHelp();
+        if (key == keyPageDown || key == 102 || key == 103) turnHelpPage(1);  // or right, down arrow
+        if (key == keyPageUp || key == 100 || key == 101) turnHelpPage(-1);   // or left, up arrow
         return;
     }
     if (key == 101) moveHighlight(-1);  // up arrow
@@ -99,6 +111,7 @@ void pausedSpecial(int key) {
 void toggle(Screen screen) {
     screens.open = screens.open == screen ? Screen::none : screen;
     screens.helpFromMenu = false;
+    screens.helpPage = 0;
 }
 
 }  // namespace
@@ -112,6 +125,10 @@ bool screenKeyDown(unsigned char key) {
     }
     if (key == keyTab) {
         toggle(Screen::map);
+        return true;
+    }
+    if (key == 'i' || key == 'I') {
+        toggle(Screen::inspector);
         return true;
     }
     if (key != keyEscape) return false;

@@ -1,15 +1,18 @@
-// What is open over the game: the help page, the pause menu, the map of the
-// world or the graph of the city over time (one at a time), and the menu's
-// highlighted item. Drawing reads it; the keyboard changes it.
+// What is open over the game: the help pages, the pause menu, the map of the
+// world, the graph of the city over time or the panel about the nearest
+// building (one at a time), the help's page and the menu's highlighted item. Drawing reads it; the keyboard changes it.
 #pragma once
 
-enum class Screen { none, help, menu, map, graph };
+enum class Screen { none, help, menu, map, graph, inspector };
+
+constexpr int helpPages = 2;  // the keys, then how the city works
 
 enum class MenuItem { resume, save, continueUnsaved, help, quit };
 
 struct Screens {
     Screen open = Screen::none;
     bool helpFromMenu = false;       // Esc on that help page goes back to the menu
+    int helpPage = 0;                // 0 to helpPages - 1
     MenuItem menuItem = MenuItem::resume;
     bool unsavedAvailable = false;   // a newer autosave exists: its item is offered
 };
@@ -25,6 +28,6 @@ const char* menuItemLabel(MenuItem item);
 // Whether the item is in the menu now (the unsaved game only while there is one).
 bool menuOffers(MenuItem item);
 
-// The game stands still while the menu, or the help opened from it, is open.
+// The game stands still while the menu or the help is open.
 bool gamePaused();
 void resetScreens();

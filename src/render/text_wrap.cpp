@@ -1,0 +1,40 @@
+#include "render/text_wrap.h"
+
+namespace {
+
+// The longest start of `word` that fits, at least one character.
+std::size_t fittingPrefix(const std::string& word, int width, int (*textWidth)(const std::string&)) {
+    std::size_t n = 1;
+    while (n < word.size() && textWidth(word.substr(0, n + 1)) <= width) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::vector<std::string> wrapText(const std::string& text, int width, int (*textWidth)(const std::string&)) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t space = text.find(' ', i);
+        std::string word = text.substr(i, space == std::string::npos ? std::string::npos : space - i);
+        i = space == std::string::npos ? text.size() : space + 1;
+        while (!word.empty()) {
+            const std::string joined = line.empty() ? word : line + " " + word;
+            if (textWidth(joined) <= width) {
+                line = joined;
+                break;
+            }
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+                continue;
+            }
+            const std::size_t n = fittingPrefix(word, width, textWidth);
+            lines.push_back(word.substr(0, n));
+            word.erase(0, n);
+        }
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+}

@@ -1,0 +1,80 @@
+#include "sim/inspector.h"
+
+#include <cstdio>
+
+#include "sim/growth.h"
+#include "world/game_state.h"
+
+namespace {
+
+std::vector<Building>& collectionOf(BuildingKind kind) {
+    switch (kind) {
+        case BuildingKind::industry: return industries;
+        case BuildingKind::commerce: return commerces;
+        case BuildingKind::residence: break;
+    }
+    return residences;
+}
+
+std::string whole(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(v));
+    return buffer;
+}
+
+std::string stateLine(BuildingKind kind, const Building& b, float target) {
+    if (b.built == 0) {
+        const int left = b.buildDays - b.dayCount;
+        if (left <= 1) return "em construcao: pronta amanha";
+        return "em construcao: faltam " + std::to_string(left) + " dias";
+    }
+    const float reach = target < highestGrowth(kind) ? target : highestGrowth(kind);
+    return "altura " + whole(b.height) + ", pode chegar a " + whole(reach);
+}
+
+}  // namespace
+
+const char* kindName(BuildingKind kind) {
+    switch (kind) {
+        case BuildingKind::residence: return "Casa";
+        case BuildingKind::industry: return "Industria";
+        case BuildingKind::commerce: return "Comercio";
+    }
+    return "";
+}
+
+bool nearestBuildingTo(float x, float z, InspectedBuilding& out) {
+    float best = inspectReach * inspectReach;
+    bool found = false;
+    for (BuildingKind kind : {BuildingKind::residence, BuildingKind::commerce, BuildingKind::industry}) {
+        const std::vector<Building>& all = collectionOf(kind);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const float dx = all[i].x - x, dz = all[i].z - z;
+            const float d = dx * dx + dz * dz;
+            if (d <= best) {
+                best = d;
+                out = {kind, i};
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> inspectorLines(BuildingKind kind, const Building& b, double jobRatioSum) {
+    const GrowthChecks checks = growthChecks(kind, b, jobRatioSum);
+    std::vector<std::string> lines = {kindName(kind), stateLine(kind, b, growthTarget(checks))};
+    for (int i = 0; i < checks.count; ++i) {
+        const GrowthCheck& c = checks.items[i];
+        lines.push_back(std::string(c.label) + (c.met ? ": sim" : ": nao (fica em " + whole(c.capWhenUnmet) + ")"));
+    }
+    return lines;
+}
+
+std::vector<std::string> inspectorLinesNearCar() {
+    InspectedBuilding found;
+    if (!nearestBuildingTo(game.car.x, game.car.z, found)) {
+        return {"Nenhuma construcao a menos de 10", "chegue mais perto de uma casa, comercio ou industria"};
+    }
+    return inspectorLines(found.kind, collectionOf(found.kind)[found.index], game.jobRatioSum);
+}
