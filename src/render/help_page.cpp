@@ -188,7 +188,7 @@ void drawHelpPage() {
     }
     const std::string close = screens.helpFromMenu ? "F1 ou Esc: volta ao menu" : "F1 ou Esc: fecha a ajuda";
     const std::string turn = keys ? "Page Down ou setas: como jogar" : "Page Up ou setas: comandos";
-    const std::string footer = turn + "    " + close;
+    const std::string footer = turn + " - " + close;
     const int width = static_cast<int>(p.width) - 40;
     const std::vector<std::string> footLines = wrapText(footer, width, smallTextWidth);
     float y = p.top + p.height - 10 - static_cast<float>((footLines.size() - 1) * overlaySmallLine);

@@ -1,5 +1,6 @@
 // Breaking text into lines that fit a width, without GL: at spaces, and
-// inside a word only when the word alone is wider than the line.
+// inside a word only when the word alone is wider than the line. Spaces
+// in a row are kept within a line.
 #pragma once
 #include <string>
 #include <vector>

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <string>
 
+#include "sim/inspector.h"
 #include "world/screens.h"
 
 namespace {
@@ -114,6 +117,14 @@ void toggle(Screen screen) {
     screens.helpPage = 0;
 }
 
+// What the building panel shows as it opens goes to the console too.
+void printInspector() {
+    std::string said = "\n";
+    for (const std::string& line : inspectorLinesNearCar()) said += "Vilarota: " + line + "\n";
+    std::fputs(said.c_str(), stdout);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 void setMenuActions(const MenuActions& newActions) { actions = newActions; }
@@ -129,6 +140,7 @@ bool screenKeyDown(unsigned char key) {
     }
     if (key == 'i' || key == 'I') {
         toggle(Screen::inspector);
+        if (screens.open == Screen::inspector) printInspector();
         return true;
     }
     if (key != keyEscape) return false;

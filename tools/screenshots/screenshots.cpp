@@ -1,5 +1,7 @@
 // Writes the documentation screenshots: day, night, July fog, October trees,
-// the top view, the small view, a grown city and the map of the world, each
+// the top view, the small view, a grown city, the map of the world (and of
+// a car outside it), the help's pages, the building panel and the warning
+// of a site under the car, each
 // one frame of a game state set up here, saved into docs/ of the source tree.
 // File names given on the command line write only those shots.
 #include <GL/glut.h>
@@ -15,6 +17,7 @@
 #include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/game_loop.h"
+#include "sim/collisions.h"
 #include "world/messages.h"
 #include "world/screens.h"
 #include "screenshots/sample_city.h"
@@ -210,6 +213,40 @@ int main(int argc, char** argv) {
          [] {
              neighbourhood();
              screens.open = Screen::help;
+         }},
+        {"help_how_to_play.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+             screens.helpPage = 1;
+         }},
+        {"inspector.png",
+         [] {
+             neighbourhood();
+             addBuilding(industries, -3, -2, 2, 1);  // an industry near keeps the house small
+             syncCounters();
+             recomputeNearest();
+             game.car.x = -3;
+             game.car.z = -14;
+             behindCar(15);
+             screens.open = Screen::inspector;
+         }},
+        {"site_warning.png",
+         [] {
+             neighbourhood();
+             game.car.x = 12.5f;
+             game.car.z = -13;
+             game.car.heading = 20;
+             behindCar(12);
+         }},
+        {"map_way_back.png",
+         [] {
+             neighbourhood();
+             game.car.x = 330;
+             game.car.z = -120;
+             game.car.heading = 60;
+             behindCar(15);
+             screens.open = Screen::map;
          }},
         {"menu.png",
          [] {
