@@ -96,6 +96,7 @@ TEST_F(Teaching, TheHelpAndTheMenuStopTimeAtAnySpeed) {
         EXPECT_EQ(screens.open, Screen::none);
     }
     keyDown(keyTab, 0, 0);
+    playFor(10);  // the clock is back in step
     const std::int64_t before = ticksRun();
     playFor(100);
     EXPECT_EQ(ticksRun() - before, 400);

@@ -3,13 +3,16 @@
 // a car outside it), the help's pages, the building panel and the warning
 // of a site under the car, each
 // one frame of a game state set up here, saved into docs/ of the source tree.
-// File names given on the command line write only those shots.
+// File names given on the command line write only those shots; --size WxH
+// (first) draws them in a window of that size, for looking at the layout,
+// into docs/WxH_<name>.
 #include <GL/glut.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "models/scenery.h"
 #include "render/frame.h"
@@ -99,6 +102,8 @@ void watchDolphins() {
     while (!(dolphin1.rising == 1 && dolphin1.y > -0.6f)) playedFrame();
 }
 
+int windowWidth = 800, windowHeight = 600;
+
 struct Shot {
     const char* file;
     std::function<void()> setUp;
@@ -107,6 +112,8 @@ struct Shot {
 void shoot(const Shot& shot) {
     resetGame();
     resetScreens();
+    game.windowWidth = windowWidth;
+    game.windowHeight = windowHeight;
     game.animationsOn = 1;
     game.month = 3;
     game.day = 15;
@@ -118,6 +125,9 @@ void shoot(const Shot& shot) {
     playedFrame();
     glFinish();
     std::string path = std::string("docs/") + shot.file;
+    if (windowWidth != 800 || windowHeight != 600) {
+        path = "docs/" + std::to_string(windowWidth) + "x" + std::to_string(windowHeight) + "_" + shot.file;
+    }
     std::printf("%s %s\n", saveScreenshot(path) ? "wrote" : "FAILED", path.c_str());
 }
 
@@ -125,8 +135,13 @@ void shoot(const Shot& shot) {
 
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--size") == 0 &&
+        std::sscanf(argv[2], "%dx%d", &windowWidth, &windowHeight) == 2 && windowWidth > 0 && windowHeight > 0) {
+        first = 3;
+    }
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(800, 600);
+    glutInitWindowSize(windowWidth, windowHeight);
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Vilarota screenshots");
     if (chdir(VILAROTA_SOURCE_DIR) != 0 || access("ArquivosJogo/F15.obj", R_OK) != 0) {
@@ -135,7 +150,7 @@ int main(int argc, char** argv) {
     }
     loadTextures();
     setUpScenery();
-    glViewport(0, 0, 800, 600);
+    glViewport(0, 0, windowWidth, windowHeight);
     // Let the airplane fly into view of the main camera.
     for (int i = 0; i < 28000; ++i) stepAirplane();
 
@@ -267,8 +282,8 @@ int main(int argc, char** argv) {
          }},
     };
     for (const Shot& shot : shots) {
-        bool wanted = argc < 2;
-        for (int i = 1; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], shot.file) == 0;
+        bool wanted = argc <= first;
+        for (int i = first; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], shot.file) == 0;
         if (wanted) shoot(shot);
     }
     return 0;
