@@ -157,7 +157,7 @@ void currentValuesList(float x, float y) {
 
 void drawHistoryGraph() {
     const float width = static_cast<float>(overlayWidth()), height = static_cast<float>(overlayHeight());
-    const float margin = 20;
+    const float margin = 12;
     const Rect panel = {margin, std::max(margin, hudTopBandBottom(overlayHeight()) + 4), width - margin, height - margin};
     drawPanel(panel.left, panel.top, panel.right - panel.left, panel.bottom - panel.top);
     text(panel.left + 20, panel.top + 30, "A cidade ao longo do tempo", titleFont, {1, 1, 1});

@@ -177,7 +177,9 @@ TEST_P(Layout, TheHudFitsAndNoScreenCoversItOrLeavesTheWindow) {
     }
 
     game.coordinatesOn = game.countersOn = 0;
+    frame();  // a frame starts from the GL state the one before left
     const FrameImage own = frame();
+    ASSERT_TRUE(sameIn(own, frame(), {0, 0, s.width, s.height})) << "the frame is not still between two draws";
     const std::vector<Box> hud = hudBoxes(s.width, s.height);
     const Box edges[4] = {{0, 0, s.width, 2}, {0, s.height - 2, s.width, s.height}, {0, 0, 2, s.height},
                           {s.width - 2, 0, s.width, s.height}};
