@@ -66,32 +66,41 @@ const HelpRow rightColumn[] = {
     {"F11 / F12", "tela cheia / foto da tela"},
 };
 
-// How the city works, in the numbers the game itself uses. A line starting
-// with '#' is a heading.
-const char* const howToPlay[] = {
-    "#Construir",
-    "Uma obra fica pronta em 5 a 14 dias (um dia dura 1 segundo; um mes, 30 dias).",
-    "Pronta, a cada 5 a 34 dias ela sobe um andar se pode (altura 2 a 8); as vezes cai um.",
-    "#Fim do mes",
-    "Comercio paga 5.000 na altura 2, 20.000 na 4 e 40.000 na 6; industria 10.000 na 2 e 50.000 na 4.",
-    "Cada habitante contado no fim do mes anterior paga 10. Obras em construcao nao pagam.",
-    "Casas abrigam 25, 250, 500 ou 1000 pela altura; ate o dobro (5 vezes na altura 8) com uma "
-    "industria e um comercio para cada duas casas.",
-    "#O que faz crescer (a menos de 20 unidades)",
-    "Casa: outra casa (sem ela, para em 6) e um comercio (sem ele, para em 4); uma industria perto a deixa em 2.",
-    "Comercio: uma casa para passar de 2; outro comercio para passar de 4 (no maximo 6).",
-    "Industria: outra industria para passar de 2 (no maximo 4).",
-    "Empregos demais seguram: (industrias + comercios) / casas de 1,5 para cima prende a industria em 2; "
-    "de 1,2 e de 1,8 para cima, o comercio em 2 e em 4.",
-    "Tecle i perto de uma construcao para ver o que lhe falta.",
-    "#Cuidado",
-    "Nas visoes 1 e 2 o carro demole a construcao pronta em que entra, sem devolver o dinheiro.",
-    "Uma obra que fica pronta com o carro em cima e demolida na hora: tire o carro dali.",
-    "O mundo vai de -200 a 200 em x e em z; fora dele nada se constroi. Tab mostra o mapa e o caminho de volta.",
-    "#Tempo e jogo salvo",
-    "+ e - mudam a velocidade do tempo (1x, 2x, 4x); a ajuda e o menu param o jogo.",
-    "s salva em Jogo_Salvo.pxo; ao fechar, o que nao foi salvo vai para Jogo_Salvo.autosave.pxo. Pasta do jogo:",
+// How the city works, in the numbers the game itself uses, over the pages
+// after the keys. A line starting with '#' is a heading; the last page ends
+// with the folder the game plays in.
+const std::vector<const char*> howToPlay[] = {
+    {
+        "#Construir",
+        "Uma obra fica pronta em 5 a 14 dias (um dia dura 1 segundo; um mes, 30 dias).",
+        "Pronta, a cada 5 a 34 dias ela sobe um andar se pode (altura 2 a 8); as vezes cai um.",
+        "#Fim do mes",
+        "Comercio paga 5.000 na altura 2, 20.000 na 4 e 40.000 na 6; industria 10.000 na 2 e 50.000 na 4.",
+        "Cada habitante contado no fim do mes anterior paga 10. Obras em construcao nao pagam.",
+        "Casas abrigam 25, 250, 500 ou 1000 pela altura; ate o dobro (5 vezes na altura 8) com uma "
+        "industria e um comercio para cada duas casas.",
+    },
+    {
+        "#O que faz crescer (a menos de 20 unidades)",
+        "Casa: outra casa (sem ela, para em 6) e um comercio (sem ele, para em 4); uma industria perto a deixa em 2.",
+        "Comercio: uma casa para passar de 2; outro comercio para passar de 4 (no maximo 6).",
+        "Industria: outra industria para passar de 2 (no maximo 4).",
+        "Empregos demais seguram: (industrias + comercios) / casas de 1,5 para cima prende a industria em 2; "
+        "de 1,2 e de 1,8 para cima, o comercio em 2 e em 4.",
+        "Tecle i perto de uma construcao para ver o que lhe falta.",
+    },
+    {
+        "#Cuidado",
+        "Nas visoes 1 e 2 o carro demole a construcao pronta em que entra, sem devolver o dinheiro.",
+        "Uma obra que fica pronta com o carro em cima e demolida na hora: tire o carro dali.",
+        "O mundo vai de -200 a 200 em x e em z; fora dele nada se constroi. Tab mostra o mapa e o caminho de volta.",
+        "#Tempo e jogo salvo",
+        "+ e - mudam a velocidade do tempo (1x, 2x, 4x); a ajuda e o menu param o jogo.",
+        "s salva em Jogo_Salvo.pxo; ao fechar, o que nao foi salvo vai para Jogo_Salvo.autosave.pxo. Pasta do jogo:",
+    },
 };
+constexpr std::size_t howToPlayPages = sizeof howToPlay / sizeof howToPlay[0];
+static_assert(howToPlayPages + 1 == helpPages, "the keys' page, then the pages on how to play");
 
 constexpr float helpWidth = 700, helpHeight = 420;
 constexpr float keyRow = overlaySmallLine + 3;
@@ -142,16 +151,18 @@ void drawKeysPage(const HelpPanel& p, float top) {
     drawColumn(rightColumn, p.left + 20 + columnWidth(leftColumn, leftKeys) + gap, rightKeys, top, step);
 }
 
-void drawHowToPlayPage(const HelpPanel& p, float top) {
+void drawHowToPlayPage(const HelpPanel& p, float top, std::size_t page) {
     const int width = static_cast<int>(p.width) - 40;
     std::vector<std::pair<std::string, bool>> lines;  // text, heading
-    for (const char* entry : howToPlay) {
+    for (const char* entry : howToPlay[page]) {
         const bool heading = entry[0] == '#';
         for (const std::string& l : wrapText(heading ? entry + 1 : entry, width, smallTextWidth)) lines.emplace_back(l, heading);
     }
-    std::error_code error;
-    const std::string folder = std::filesystem::current_path(error).string();
-    for (const std::string& l : wrapText(error ? "." : folder, width, smallTextWidth)) lines.emplace_back(l, false);
+    if (page + 1 == howToPlayPages) {
+        std::error_code error;
+        const std::string folder = std::filesystem::current_path(error).string();
+        for (const std::string& l : wrapText(error ? "." : folder, width, smallTextWidth)) lines.emplace_back(l, false);
+    }
     const float step = std::min(static_cast<float>(overlaySmallLine), (p.top + p.height - 30 - top) / static_cast<float>(lines.size()));
     float y = top;
     for (const auto& [text, heading] : lines) {
@@ -184,10 +195,11 @@ void drawHelpPage() {
     if (keys) {
         drawKeysPage(p, p.top + 56);
     } else {
-        drawHowToPlayPage(p, p.top + 52);
+        drawHowToPlayPage(p, p.top + 52, static_cast<std::size_t>(screens.helpPage - 1));
     }
     const std::string close = screens.helpFromMenu ? "F1 ou Esc: volta ao menu" : "F1 ou Esc: fecha a ajuda";
-    const std::string turn = keys ? "Page Down ou setas: como jogar" : "Page Up ou setas: comandos";
+    const bool last = screens.helpPage + 1 == helpPages;
+    const std::string turn = keys ? "Page Down ou setas: como jogar" : last ? "Page Up ou setas: volta" : "Page Down / Page Up ou setas: paginas";
     const std::string footer = turn + " - " + close;
     const int width = static_cast<int>(p.width) - 40;
     const std::vector<std::string> footLines = wrapText(footer, width, smallTextWidth);

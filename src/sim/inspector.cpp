@@ -28,8 +28,13 @@ std::string stateLine(BuildingKind kind, const Building& b, float target) {
         if (left <= 1) return "em construcao: pronta amanha";
         return "em construcao: faltam " + std::to_string(left) + " dias";
     }
+    // As the daily step goes: down to the target at once, up a level at a
+    // time toward it while below the kind's highest.
+    const std::string now = "altura " + whole(b.height);
+    if (target < b.height) return now + ", vai baixar para " + whole(target);
     const float reach = target < highestGrowth(kind) ? target : highestGrowth(kind);
-    return "altura " + whole(b.height) + ", pode chegar a " + whole(reach);
+    if (reach > b.height) return now + ", pode chegar a " + whole(reach);
+    return now + ", o maximo que pode aqui";
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ struct InspectedBuilding {
 // false when there is none.
 bool nearestBuildingTo(float x, float z, InspectedBuilding& out);
 
-// The panel's lines for that building: kind, construction or height, then
-// one line per growth condition ("comercio a menos de 20: sim").
+// The panel's lines for that building: kind, construction days left or the
+// height with the height the rule lets it reach (or drop to), then one line
+// per growth condition ("comercio a menos de 20: sim").
 std::vector<std::string> inspectorLines(BuildingKind kind, const Building& b, double jobRatioSum);
 
 // The panel's lines for the car's position now, or the line that says no

@@ -5,7 +5,7 @@
 
 enum class Screen { none, help, menu, map, graph, inspector };
 
-constexpr int helpPages = 2;  // the keys, then how the city works
+constexpr int helpPages = 4;  // the keys, then three of how the city works
 
 enum class MenuItem { resume, save, continueUnsaved, help, quit };
 

@@ -107,7 +107,9 @@ TEST_F(Teaching, TheHelpsPagesTurnAndStopAtTheEnds) {
     const struct {
         int key;
         int page;
-    } steps[] = {{keyPageDown, 1}, {keyPageDown, 1}, {keyPageUp, 0}, {keyPageUp, 0}, {102, 1}, {100, 0}, {103, 1}, {101, 0}};
+    } steps[] = {{keyPageDown, 1}, {keyPageDown, 2}, {keyPageDown, 3}, {keyPageDown, 3}, {keyPageUp, 2},
+                 {keyPageUp, 1},   {keyPageUp, 0},   {keyPageUp, 0},   {102, 1},         {100, 0},
+                 {103, 1},         {101, 0}};
     for (const auto& step : steps) {
         specialDown(step.key, 0, 0);
         EXPECT_EQ(screens.helpPage, step.page) << step.key;
@@ -213,9 +215,10 @@ void growOnce(BuildingKind kind, Building& b) {
     }
 }
 
-// The panel's conditions are the rule's: each says what the rule tests, and
-// the height the panel says a building may reach is the one the daily step
-// takes a building down to from the top (and no higher than growth goes).
+// The panel's conditions are the rule's: each says what the rule tests; the
+// height the panel says a building at 8 drops to is where the daily step
+// takes it, and from 2 the step grows toward the height the panel says it
+// may reach (no higher than growth goes for the kind).
 TEST_F(Teaching, ThePanelSaysWhatTheGrowthStepDoes) {
     simtest::clockSecond = simtest::secondDrawing(50);
     for (BuildingKind kind : {BuildingKind::residence, BuildingKind::industry, BuildingKind::commerce}) {
@@ -239,8 +242,19 @@ TEST_F(Teaching, ThePanelSaysWhatTheGrowthStepDoes) {
             }
             game.jobRatioSum = n.jobRatioSum;
             growOnce(kind, b);
+            const int dropped = static_cast<int>(b.height);
+            EXPECT_EQ(lines[1], dropped < 8 ? "altura 8, vai baixar para " + std::to_string(dropped)
+                                            : std::string("altura 8, o maximo que pode aqui"));
             const float reach = std::min(b.height, highestGrowth(kind));
-            EXPECT_EQ(lines[1], "altura 8, pode chegar a " + std::to_string(static_cast<int>(reach)));
+            // From the bottom the step grows toward that height when the draw allows.
+            Building low = b;
+            low.height = 2;
+            low.dayCount = 0;
+            const std::string lowLine = inspectorLines(kind, low, n.jobRatioSum)[1];
+            growOnce(kind, low);
+            EXPECT_EQ(lowLine, reach > 2 ? "altura 2, pode chegar a " + std::to_string(static_cast<int>(reach))
+                                         : std::string("altura 2, o maximo que pode aqui"));
+            EXPECT_EQ(low.height, reach > 2 ? 4 : 2) << "r 50 grows one level toward it";
         }
     }
 }

@@ -235,6 +235,18 @@ int main(int argc, char** argv) {
              screens.open = Screen::help;
              screens.helpPage = 1;
          }},
+        {"help_growth.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+             screens.helpPage = 2;
+         }},
+        {"help_care.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+             screens.helpPage = 3;
+         }},
         {"inspector.png",
          [] {
              neighbourhood();
