@@ -95,6 +95,8 @@ void fitHudLines(std::vector<HudLine>& lines, int width, int height, int (*textW
     }
 }
 
+bool hudLowerReadOut(const HudLine& line) { return line.x == leftX && line.y >= 300; }
+
 float hudTopBandBottom(int height) {
     return fittedModeRow(height) + descentPixels;
 }

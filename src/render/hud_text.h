@@ -27,6 +27,10 @@ std::vector<HudLine> hudLines(const GameState& state, float carX, float carZ, fl
 // moves. `textWidth` gives a line's width in pixels.
 void fitHudLines(std::vector<HudLine>& lines, int width, int height, int (*textWidth)(const std::string&));
 
+// Whether the line is one of the read-outs low on the left (coordinates,
+// heading, counters).
+bool hudLowerReadOut(const HudLine& line);
+
 // The lowest pixel row of the HUD's top lines (money, population, mode,
 // date) in a window `height` pixels high: the screens over the game begin
 // below it.

@@ -22,15 +22,38 @@ namespace {
 int largeTextWidth(const std::string& text) { return overlayTextWidth(text, GLUT_BITMAP_HELVETICA_18); }
 int smallTextWidth(const std::string& text) { return overlayTextWidth(text, GLUT_BITMAP_HELVETICA_12); }
 
-// The HUD's lower left lines (coordinates, counters) when shown: the message
-// line starts to their right.
+// The HUD's lines as they land in the window, in pixels.
+std::vector<HudLine> landedHudLines() {
+    std::vector<HudLine> lines = hudLines(game, game.car.x, game.car.z, game.car.heading);
+    fitHudLines(lines, overlayWidth(), overlayHeight(), largeTextWidth);
+    for (HudLine& l : lines) {
+        l.x *= hudScale * static_cast<float>(overlayWidth()) / 800;
+        l.y *= hudScale * static_cast<float>(overlayHeight()) / 600;
+    }
+    return lines;
+}
+
+// The HUD's lower left read-outs (coordinates, counters) when shown: the
+// message line starts to their right.
 float rightOfHudLowerLines() {
+    const std::vector<HudLine> design = hudLines(game, game.car.x, game.car.z, game.car.heading);
+    const std::vector<HudLine> landed = landedHudLines();
     float right = 0;
-    for (const HudLine& l : hudLines(game, game.car.x, game.car.z, game.car.heading)) {
-        if (l.y < 300) continue;
-        right = std::max(right, l.x * hudScale * static_cast<float>(overlayWidth()) / 800 + static_cast<float>(largeTextWidth(l.text)));
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        if (hudLowerReadOut(design[i])) right = std::max(right, landed[i].x + static_cast<float>(largeTextWidth(landed[i].text)));
     }
     return right;
+}
+
+// The screens begin below the HUD's top lines, but the read-outs low on
+// the left would lie under them: they are written again over the screen,
+// white, so no panel hides them.
+void drawHudReadOutsOver() {
+    const std::vector<HudLine> design = hudLines(game, game.car.x, game.car.z, game.car.heading);
+    const std::vector<HudLine> landed = landedHudLines();
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        if (hudLowerReadOut(design[i])) drawOverlayText(landed[i].x, landed[i].y, landed[i].text, GLUT_BITMAP_HELVETICA_18);
+    }
 }
 
 // The newest line at the bottom, left-aligned above the window's lower edge;
@@ -111,6 +134,7 @@ void drawOverlays() {
     if (screens.open == Screen::none && lines.empty()) return;
     beginOverlay();
     drawOpenScreen();
+    if (screens.open != Screen::none) drawHudReadOutsOver();
     if (!lines.empty()) drawMessageLine(lines);
     endOverlay();
 }

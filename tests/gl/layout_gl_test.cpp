@@ -1,13 +1,15 @@
 // The HUD and the screens over the game at the smallest, the design's and a
 // large window (drawn into a framebuffer object of that size): the HUD's text
 // boxes lie inside the window and apart from each other, no screen draws over
-// the HUD's top lines, and nothing reaches past the window's edges, where a
-// panel or a message line would be cut.
+// the HUD's top lines and the read-outs low on the left stay readable over
+// every screen, and nothing reaches past the window's edges, where a panel or
+// a message line would be cut.
 #include <GL/freeglut.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,26 @@ TEST_P(Layout, TheHudFitsAndNoScreenCoversItOrLeavesTheWindow) {
         }
         EXPECT_FALSE(sameIn(own, shown, {0, 0, s.width, s.height})) << "nothing drawn";
     }
+    // The read-outs low on the left are written again, white, over every screen.
+    game.coordinatesOn = game.countersOn = 1;
+    for (const Open& o : opens) {
+        SCOPED_TRACE("read-outs over " + std::to_string(static_cast<int>(o.screen)));
+        screens.open = o.screen;
+        screens.helpPage = o.page;
+        const FrameImage shown = frame();
+        for (const Box& b : hudBoxes(s.width, s.height)) {
+            if (b.y0 < s.height / 2) continue;
+            int white = 0;
+            for (int y = std::max(0, b.y0); y < std::min(s.height, b.y1); ++y) {
+                for (int x = std::max(0, b.x0); x < std::min(s.width, b.x1); ++x) {
+                    const std::uint8_t* c = shown.at(x, s.height - 1 - y);
+                    white += c[0] > 230 && c[1] > 230 && c[2] > 230;
+                }
+            }
+            EXPECT_GT(white, 10) << "a read-out hidden at " << b.x0 << "," << b.y0;
+        }
+    }
+    game.coordinatesOn = game.countersOn = 0;
     screens.open = Screen::none;
     showMessage("Ha um jogo nao salvo mais novo que o salvo (Jogo_Salvo.autosave.pxo): Esc e \"Continuar o jogo nao salvo\"");
     const FrameImage said = frame();
