@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "sim/city_grids.h"
 #include "sim/growth.h"
 #include "world/game_state.h"
 
@@ -48,20 +49,22 @@ const char* kindName(BuildingKind kind) {
     return "";
 }
 
+// Only the buildings in the grid cells within reach can be the nearest.
 bool nearestBuildingTo(float x, float z, InspectedBuilding& out) {
-    float best = inspectReach * inspectReach;
+    float best = 0;
     bool found = false;
     for (BuildingKind kind : {BuildingKind::residence, BuildingKind::commerce, BuildingKind::industry}) {
         const std::vector<Building>& all = collectionOf(kind);
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const float dx = all[i].x - x, dz = all[i].z - z;
+        if (all.empty()) continue;
+        visitCells(gridOf(all), cellsNear(x, z, inspectReach), [&](const GridEntry& e) {
+            const float dx = all[e.index].x - x, dz = all[e.index].z - z;
             const float d = dx * dx + dz * dz;
-            if (d <= best) {
+            if (d <= inspectReach * inspectReach && (!found || d < best)) {
                 best = d;
-                out = {kind, i};
+                out = {kind, e.index};
                 found = true;
             }
-        }
+        });
     }
     return found;
 }
