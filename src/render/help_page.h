@@ -1,6 +1,8 @@
-// The help's two pages (F1: the keys, then how the city works) and the
-// pause menu (Esc), drawn over the game.
+// The help's pages (F1: the keys, then how the city works), the pause menu
+// (Esc) and the choice shown when Sair could not keep the unsaved play,
+// drawn over the game.
 #pragma once
 
 void drawHelpPage();
 void drawPauseMenu();
+void drawQuitProblem();

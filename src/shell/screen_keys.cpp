@@ -12,7 +12,7 @@ namespace {
 
 void nothing() {}
 bool never() { return false; }
-MenuActions actions = {nothing, nothing, nothing, never};
+MenuActions actions = {nothing, nothing, nothing, nothing, never};
 
 
 char firstLetter(MenuItem item) { return static_cast<char>(std::tolower(menuItemLabel(item)[0])); }
@@ -77,6 +77,18 @@ void menuLetter(unsigned char key) {
     if (matching == 1) choose(screens.menuItem);
 }
 
+void quitProblemKey(unsigned char key) {
+    const int letter = std::tolower(key);
+    if (key == keyEscape || letter == 'v') {
+        closeScreens();
+    } else if (key == keyEnter || key == '\n' || letter == 't') {
+        closeScreens();
+        actions.quit();  // opens this screen again if it fails again
+    } else if (letter == 's') {
+        actions.quitWithoutSaving();
+    }
+}
+
 // F1 or Esc leaves the help: back to the menu it was opened from, or to the game.
 void leaveHelp() {
     screens.open = screens.helpFromMenu ? Screen::menu : Screen::none;
@@ -86,6 +98,7 @@ void leaveHelp() {
 void turnHelpPage(int step) { screens.helpPage = std::clamp(screens.helpPage + step, 0, helpPages - 1); }
 
 void pausedKey(unsigned char key) {
+    if (screens.open == Screen::quitProblem) return quitProblemKey(key);
     if (screens.open == Screen::help) {
         if (key == keyEscape) leaveHelp();
         return;
@@ -100,6 +113,7 @@ void pausedKey(unsigned char key) {
 }
 
 void pausedSpecial(int key) {
+    if (screens.open == Screen::quitProblem) return;
     if (screens.open == Screen::help) {
         if (key == keyF1) leaveHelp();
         if (key == keyPageDown || key == 102 || key == 103) turnHelpPage(1);  // or right, down arrow
@@ -128,6 +142,12 @@ void printInspector() {
 }  // namespace
 
 void setMenuActions(const MenuActions& newActions) { actions = newActions; }
+
+void showQuitProblem(const std::string& why) {
+    screens.open = Screen::quitProblem;
+    screens.helpFromMenu = false;
+    screens.quitProblem = why;
+}
 
 bool screenKeyDown(unsigned char key) {
     if (gamePaused()) {
