@@ -1,5 +1,6 @@
-// The help page (F1), the pause menu (Esc) and the choice shown when Sair
-// could not keep the unsaved play, drawn over the game.
+// The help's pages (F1: the keys, then how the city works), the pause menu
+// (Esc) and the choice shown when Sair could not keep the unsaved play,
+// drawn over the game.
 #pragma once
 
 void drawHelpPage();

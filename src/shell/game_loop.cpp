@@ -11,6 +11,7 @@
 #include "sim/roads_trees.h"
 #include "vehicle/driving.h"
 #include "world/calendar.h"
+#include "world/game_speed.h"
 #include "world/game_state.h"
 #include "world/history.h"
 #include "world/screens.h"
@@ -116,8 +117,8 @@ void fallBehind(int now) {
 
 }  // namespace
 
-// Runs ticks until the simulated clock is ahead of the elapsed time, then
-// draws one frame and arms the next call. Missed time is made up in full, as
+// Runs ticks until the simulated clock is ahead of the elapsed time (as many
+// per millisecond as the game's speed), then draws one frame and arms the next call. Missed time is made up in full, as
 // long as making it up takes less than maxCatchUpMs.
 void gameTimer(int) {
     if (gamePaused()) {
@@ -133,7 +134,7 @@ void gameTimer(int) {
     do {
         int now = elapsedMs();
         if (game.simClockMs == 0) game.simClockMs = now;
-        runTick();
+        for (int n = gameSpeed(); n > 0; --n) runTick();  // the player's pace: ticks per millisecond
         ++game.simClockMs;
         delay = game.simClockMs - now;
         if (delay <= 0 && now - start >= maxCatchUpMs) {

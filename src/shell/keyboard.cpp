@@ -8,6 +8,7 @@
 #include "sim/roads_trees.h"
 #include "sim/zoning.h"
 #include "vehicle/driving.h"
+#include "world/game_speed.h"
 #include "world/game_state.h"
 #include "world/save_file.h"
 
@@ -62,6 +63,10 @@ void keyDown(unsigned char key, int, int) {
         game.brakeHeld = 1;
     } else if (key >= '1' && key <= '4') {
         game.viewMode = key - '0';
+    } else if (key == '+' || key == '=') {  // '=' is the unshifted '+' key
+        raiseGameSpeed();
+    } else if (key == '-') {
+        lowerGameSpeed();
     } else {
         pressLetter(static_cast<char>(std::tolower(key)));
     }

@@ -1,12 +1,13 @@
 // The keys of the screens over the game: F1 (help), Esc (pause menu), Tab
-// (map) and F2 (graph) open and close them, and while the game stands still
-// every key acts on the menu, never on the city. The keyboard handlers ask
+// (map), F2 (graph) and i (the nearest building) open and close them, and
+// while the game stands still every key acts on the menu or the help's
+// pages, never on the city. The keyboard handlers ask
 // here first; what the menu's items do in the game is given by the window.
 #pragma once
 #include <string>
 
 // GLUT's codes for the keys the screens use.
-enum ScreenKey { keyF1 = 1, keyF2 = 2, keyTab = 9, keyEnter = 13, keyEscape = 27 };
+enum ScreenKey { keyF1 = 1, keyF2 = 2, keyTab = 9, keyEnter = 13, keyEscape = 27, keyPageUp = 104, keyPageDown = 105 };
 
 struct MenuActions {
     void (*save)();                // Salvar

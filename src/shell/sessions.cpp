@@ -271,6 +271,7 @@ int play() {
     playSound("ArquivosJogo\\mus.wav", true);
     printHelp();
     if (loadStartingGame() == LoadOutcome::refused) return 1;  // the file is left as it is
+    showStartHint();
     setMenuActions({saveGame, continueUnsavedGame, quitGame, quitWithoutSaving, unsavedGameOffered});
     recordSceneryReadings(true);
     setUpScenery();

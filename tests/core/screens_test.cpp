@@ -102,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScreenKeySequences, ::testing::Values(
     KeysCase{"F1OpensAndClosesHelp", {"#1"}, Screen::help, first, false, {}},
     KeysCase{"F1Twice", {"#1", "#1"}, Screen::none, first, false, {}},
     KeysCase{"EscClosesHelp", {"#1", "Esc"}, Screen::none, first, false, {}},
+    KeysCase{"PageDownKeepsTheHelpOpen", {"#1", "#105", "#105"}, Screen::help, first, false, {}},
+    KeysCase{"F1ClosesTheSecondPage", {"#1", "#105", "#1"}, Screen::none, first, false, {}},
+    KeysCase{"IOpensTheBuildingPanel", {"i"}, Screen::inspector, first, false, {}},
+    KeysCase{"ITwiceClosesIt", {"i", "I"}, Screen::none, first, false, {}},
+    KeysCase{"EscClosesThePanel", {"i", "Esc"}, Screen::none, first, false, {}},
     KeysCase{"TabOpensTheMap", {"Tab"}, Screen::map, first, false, {}},
     KeysCase{"TabTwice", {"Tab", "Tab"}, Screen::none, first, false, {}},
     KeysCase{"F2OpensTheGraph", {"#2"}, Screen::graph, first, false, {}},
@@ -185,8 +190,8 @@ TEST_F(ScreenKeys, ReleasesStillReachTheGameWhileTheMenuIsOpen) {
     EXPECT_EQ(game.upHeld, 0);
 }
 
-TEST_F(ScreenKeys, MapHelpAndGraphLeaveTheCarDrivable) {
-    for (const char* open : {"Tab", "#1", "#2"}) {
+TEST_F(ScreenKeys, MapGraphAndTheBuildingPanelLeaveTheCarDrivable) {
+    for (const char* open : {"Tab", "#2", "i"}) {
         resetGame();
         press(open);
         press("q");

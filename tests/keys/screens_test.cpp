@@ -104,7 +104,7 @@ TEST_F(Screens, AMessageFollowsTheSaveAndIsGoneSixSecondsLater) {
     start();
     stillPicture();
     const int height = 600;
-    sleepMs(5500);  // the start-up save's own message has gone
+    sleepMs(10500);  // the start hint and the start-up save's own message have gone
     WindowPixels before = grabWindow(game);
     ASSERT_TRUE(grabUntil(game, 5000, [&](const WindowPixels& now) {
         const bool still = changedShare(before, now, middleBottom, height) == 0.0;
