@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "shell/screen_keys.h"
 #include "shell/window.h"
 #include "vehicle/camera.h"
+#include "world/game_speed.h"
 #include "world/game_state.h"
 #include "world/messages.h"
 #include "world/save_file.h"
@@ -59,18 +61,23 @@ void replayStoppedEarly() {
     std::exit(status);
 }
 
-// Real time: the replay runs one tick per elapsed millisecond, as the game did.
-// A recorded pause drew a frame every pausedFrameMs without ticks: its
-// frames are shown at that pace again, and the ticks' clock stands still
-// meanwhile, so the pause lasts as long and is not made up afterwards.
+// Real time: the replay runs as many ticks per elapsed millisecond as the
+// game's speed then was, as the game did. A recorded pause drew a frame every
+// pausedFrameMs without ticks: its frames are shown at that pace again, and
+// the ticks' clock stands still meanwhile, so the pause lasts as long and is
+// not made up afterwards.
 void playTimer(int) {
-    static int startMs = windowElapsedMs();
+    static int lastMs = windowElapsedMs();
+    static std::int64_t targetTicks = 0;
     if (endRequested()) runEndAction();
-    switch (replayStep(windowElapsedMs() - startMs)) {
+    const int now = windowElapsedMs();
+    targetTicks += static_cast<std::int64_t>(now - lastMs) * gameSpeed();
+    lastMs = now;
+    switch (replayStep(targetTicks)) {
         case ReplayStep::frame:
             replayFrame();
             if (gamePaused()) {
-                startMs = windowElapsedMs() - static_cast<int>(ticksRun());
+                targetTicks = ticksRun();
                 glutTimerFunc(pausedFrameMs, playTimer, 0);
             } else {
                 glutTimerFunc(0, playTimer, 0);
