@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/file_path.h"
 #include "platform/file_replace.h"
+#include "platform/game_folders.h"
 #include "platform/regular_file.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -157,9 +158,10 @@ bool saveBytesTo(const char* path, const std::string& bytes) {
 
 void saveGame() {
     if (saveGameTo(saveFileName)) {
-        std::printf("Jogo salvo em %s\n", saveFileName);
+        const std::string where = inPlayFolder(saveFileName);
+        std::printf("Jogo salvo em %s\n", where.c_str());
         std::fflush(stdout);
-        showMessage(std::string("Jogo salvo em ") + saveFileName);
+        showMessage("Jogo salvo em " + where);
     }
 }
 
