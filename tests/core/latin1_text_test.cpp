@@ -18,7 +18,7 @@ TEST(Latin1Glyphs, KeepsLatin1AndMarksTheRest) {
         {"20 \xe2\x82\xac e \xf0\x9f\x9a\x97!", "20 ? e ?!"},       // the euro sign, a car: beyond Latin-1
         {"a\xc3", "a?"},                                          // cut short at the end
         {"a\xe2\x82z", "a?z"},                                    // cut short before a plain letter
-        {"\x80\xbf\xc0\xaf\xff-", "????-"},                       // stray, overlong and invalid bytes
+        {"\x80\xbf\xc0\xaf\xffz", "????z"},                       // stray, overlong and invalid bytes
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(latin1Glyphs(c.utf8), c.glyphs) << c.utf8;
