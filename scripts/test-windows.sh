@@ -5,7 +5,7 @@
 # the core tests cross-built for Windows; the zip's game placing a residence
 # with real key events, saving it under %APPDATA%\Vilarota and loading it
 # back, F11 changing the window's size and back; the game on OpenGL 1.1;
-# Ctrl-C and the end of the session autosaving; a session recorded with
+# the end of the session autosaving; a session recorded with
 # --record verified with --verify; the Linux demos, each of which must verify
 # or be named as a Linux demo; and the installer: silent install, the game
 # started from where the shortcut points, silent uninstall keeping the saves.
@@ -34,12 +34,16 @@ fail() { echo "test-windows: $*" >&2; exit 1; }
 wineboot -i > "$WORK/wineboot.log" 2>&1
 gcc -O1 -Wall -Wextra -o "$WORK/wine_keys" "$ROOT/tests/windows/wine_keys.c" -lX11 -lXtst
 
-# The executable as Explorer sees it: a program of the Windows subsystem, no
-# time stamp, and its icon, version information and manifest.
+# The executable as Explorer sees it: a program of the Windows subsystem, the
+# commit's time stamp, and its icon, version information and manifest.
 EXE="$BUILD/zip/Vilarota/vilarota.exe"
 x86_64-w64-mingw32-objdump -p "$EXE" > "$WORK/objdump.txt"
 grep -q "^Subsystem.*(Windows GUI)" "$WORK/objdump.txt" || fail "vilarota.exe is not a program of the Windows subsystem"
-grep -q "^Time/Date.*1970" "$WORK/objdump.txt" || fail "vilarota.exe has a time stamp: $(grep ^Time/Date "$WORK/objdump.txt")"
+# The link leaves no time stamp and strip writes the commit's date
+# (SOURCE_DATE_EPOCH, as package-windows.sh sets it), never the build's.
+stamp="$(date -d "@${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct)}" '+%a %b %e %H:%M:%S %Y')"
+grep -q "^Time/Date[[:space:]]*$stamp\$" "$WORK/objdump.txt" \
+  || fail "vilarota.exe's time stamp is not the commit's ($stamp): $(grep ^Time/Date "$WORK/objdump.txt")"
 # The resource types and how many of each: 3 icon images, 14 (0x0e) icon
 # group, 16 (0x10) version, 24 (0x18) manifest.
 sed -n '/The .rsrc Resource Directory/,/Resources start/p' "$WORK/objdump.txt" |
@@ -50,9 +54,9 @@ for want in "0x000003 4" "0x00000e 1" "0x000010 1" "0x000018 1"; do
     || fail "vilarota.exe lacks resources (type and count $want): $(tr '\n' ' ' < "$WORK/resources.txt")"
 done
 version="$(wine "$EXE" --version | tr -d '\r' | sed -n 's/^Vilarota \([0-9.]*\) .*/\1/p')"
-strings -el "$EXE" | grep -qx "$version" || fail "the version information does not say $version as --version does"
+strings -el -n 3 "$EXE" | grep -qx "$version" || fail "the version information does not say $version as --version does"
 strings "$EXE" | grep -q "PerMonitorV2" || fail "the manifest does not ask for per-monitor DPI awareness"
-echo "test-windows: vilarota.exe is a Windows-subsystem program with its icon, version $version and manifest, no time stamp"
+echo "test-windows: vilarota.exe is a Windows-subsystem program with its icon, version $version and manifest, dated $stamp"
 
 # The core tests. Left out, each for its reason:
 SKIPPED=(
@@ -139,18 +143,9 @@ MESA_GL_VERSION_OVERRIDE=1.1 play "$WORK/gl11.log" tap:q tap:a sleep:300 tap:F12
 ls "$APPDATA_DIR"/Vilarota/vilarota-*.png > /dev/null 2>&1 || fail "on OpenGL 1.1 F12 wrote no screenshot"
 echo "test-windows: on OpenGL 1.1 the game plays and draws"
 
-# Ctrl-C (Wine turns SIGINT into the console's Ctrl-C event) ends the game
-# with an autosave of what was not saved.
-rm -f "$APPDATA_DIR"/Vilarota/*
-timeout 120 wine ./vilarota.exe > "$WORK/ctrl-c.log" 2>&1 &
-game=$!
-"$WORK/wine_keys" tap:q sleep:300 > /dev/null || fail "could not play the game"
-# To the game's own process: timeout would pass it on to its whole group as
-# well, and a second Ctrl-C ends the game at once.
-kill -INT "$(pgrep -P "$game")"
-wait "$game" || { cat "$WORK/ctrl-c.log"; fail "the game ended with an error on Ctrl-C"; }
-holds_residence "$APPDATA_DIR/Vilarota/Jogo_Salvo.autosave.pxo" || fail "Ctrl-C left no autosave of the residence"
-echo "test-windows: Ctrl-C autosaved the residence"
+# Ctrl-C reaches the game only through a console it attached to: Wine
+# gives none to a program of the Windows subsystem started from a Unix
+# shell (SIGINT is ignored there), so that path is left to real Windows.
 
 # The end of the Windows session (wineboot -e sends WM_QUERYENDSESSION and
 # WM_ENDSESSION, then ends what is left) autosaves as well.
