@@ -5,16 +5,19 @@
 # (a Windows player has no such folder). Nothing of it is kept in the
 # repository: package-windows.sh and the Linux install make it at build time.
 #   third-party-notices.sh OUT "WHAT=COPYRIGHT-FILE"... "WHAT=lib:SONAME"...
-# A lib: entry stands for the copyright file of the Debian package that
-# installed that shared library (the Linux build links them).
+# A lib: entry (lib:libglut.so) stands for the copyright file of the Debian
+# package that installed the shared library the linker finds by that name.
 set -euo pipefail
 OUT="$1"; shift
 resolved=()
 for pair in "$@"; do
   what="${pair%%=*}"; file="${pair#*=}"
   if [ "${file#lib:}" != "$file" ]; then
-    package="$(dpkg-query -S "*/${file#lib:}" 2> /dev/null | head -1 | cut -d: -f1)"
-    [ -n "$package" ] || { echo "third-party-notices: no package has ${file#lib:}" >&2; exit 1; }
+    # The library the linker finds by that name, followed to the real file.
+    real="$(readlink -f "$(gcc -print-file-name="${file#lib:}")")"
+    # By its name alone: with a merged /usr the package may list it under /lib.
+    package="$(dpkg-query -S "*/$(basename "$real")" 2> /dev/null | grep ': /' | head -1 | cut -d: -f1)"
+    [ -n "$package" ] || { echo "third-party-notices: no package has ${file#lib:} ($real)" >&2; exit 1; }
     file="/usr/share/doc/$package/copyright"
   fi
   resolved+=("$what=$file")
