@@ -16,6 +16,8 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VILAROTA_WINDOWS_BUILD:-$ROOT/build-windows}"
 DEPS="$BUILD/deps"
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct 2> /dev/null || echo 0)}"
+mkdir -p "$BUILD"
+echo "$SOURCE_DATE_EPOCH" > "$BUILD/source-date-epoch"  # for test-windows.sh
 "$ROOT/scripts/setup.sh" windows
 "$ROOT/scripts/windows-sources.sh" "$BUILD/src" freeglut zlib libpng1.6
 

@@ -40,8 +40,8 @@ EXE="$BUILD/zip/Vilarota/vilarota.exe"
 x86_64-w64-mingw32-objdump -p "$EXE" > "$WORK/objdump.txt"
 grep -q "^Subsystem.*(Windows GUI)" "$WORK/objdump.txt" || fail "vilarota.exe is not a program of the Windows subsystem"
 # The link leaves no time stamp and strip writes the commit's date
-# (SOURCE_DATE_EPOCH, as package-windows.sh sets it), never the build's.
-stamp="$(date -d "@${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct)}" '+%a %b %e %H:%M:%S %Y')"
+# (the SOURCE_DATE_EPOCH package-windows.sh used), never the build's.
+stamp="$(date -d "@$(cat "$BUILD/source-date-epoch")" '+%a %b %e %H:%M:%S %Y')"
 grep -q "^Time/Date[[:space:]]*$stamp\$" "$WORK/objdump.txt" \
   || fail "vilarota.exe's time stamp is not the commit's ($stamp): $(grep ^Time/Date "$WORK/objdump.txt")"
 # The resource types and how many of each: 3 icon images, 14 (0x0e) icon
