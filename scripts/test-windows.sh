@@ -54,8 +54,8 @@ for want in "0x000003 4" "0x00000e 1" "0x000010 1" "0x000018 1"; do
     || fail "vilarota.exe lacks resources (type and count $want): $(tr '\n' ' ' < "$WORK/resources.txt")"
 done
 version="$(wine "$EXE" --version | tr -d '\r' | sed -n 's/^Vilarota \([0-9.]*\) .*/\1/p')"
-strings -el -n 3 "$EXE" | grep -qx "$version" || fail "the version information does not say $version as --version does"
-strings "$EXE" | grep -q "PerMonitorV2" || fail "the manifest does not ask for per-monitor DPI awareness"
+[ "$(strings -el -n 3 "$EXE" | grep -cx "$version")" -gt 0 ] || fail "the version information does not say $version as --version does"
+[ "$(strings "$EXE" | grep -c "PerMonitorV2")" -gt 0 ] || fail "the manifest does not ask for per-monitor DPI awareness"
 echo "test-windows: vilarota.exe is a Windows-subsystem program with its icon, version $version and manifest, dated $stamp"
 
 # The core tests. Left out, each for its reason:
@@ -188,9 +188,10 @@ for f in vilarota.exe desinstalar.exe THIRD-PARTY-NOTICES.txt ArquivosJogo/mus.w
   [ -f "$PROGRAM/$f" ] || fail "the installer put no $f in $PROGRAM"
 done
 [ -f "$SHORTCUT" ] || fail "the installer made no Start menu shortcut"
-{ strings -el "$SHORTCUT"; strings "$SHORTCUT"; } | grep -qi 'Programs\\Vilarota\\vilarota.exe' \
+# (grep -c reads to the end: grep -q would stop strings mid-way, and pipefail fail the check.)
+[ "$({ strings -el "$SHORTCUT"; strings "$SHORTCUT"; } | grep -ci 'Programs\\Vilarota\\vilarota.exe')" -gt 0 ] \
   || fail "the shortcut does not lead to the installed game"
-wine reg query "$KEY" /v UninstallString 2> /dev/null | tr -d '\r' | grep -q 'desinstalar.exe' \
+[ "$(wine reg query "$KEY" /v UninstallString 2> /dev/null | grep -c 'desinstalar.exe')" -gt 0 ] \
   || fail "the uninstaller is not registered in Add/Remove Programs"
 echo "test-windows: the installer installed silently in ${installed_ms} ms into %LOCALAPPDATA%\\Programs\\Vilarota, with its shortcut and uninstaller"
 rm -f "$APPDATA_DIR"/Vilarota/*
