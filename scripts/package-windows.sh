@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Cross-builds the game for 64-bit Windows and writes
 # dist/vilarota-windows-x86_64.zip: vilarota.exe (linked statically: no DLLs
-# to carry), ArquivosJogo and a short LEIA-ME.txt/README.txt.
+# to carry), ArquivosJogo, a short LEIA-ME.txt/README.txt and
+# THIRD-PARTY-NOTICES.txt; and the installer dist/vilarota-instalador.exe
+# (makensis, data/windows/vilarota.nsi) with the same files.
+# Both are the same bytes for one commit: every date in them is the commit's
+# (SOURCE_DATE_EPOCH, unless given), the executable has no time stamp, and
+# the zip's entries are sorted.
 # freeglut, zlib and libpng are built for Windows from Debian's own source
 # packages (fetched by windows-sources.sh into build-windows/, never kept in
 # the repository); OpenGL, GLU and the sound (winmm) are Windows' own.
@@ -10,6 +15,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VILAROTA_WINDOWS_BUILD:-$ROOT/build-windows}"
 DEPS="$BUILD/deps"
+export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct 2> /dev/null || echo 0)}"
+mkdir -p "$BUILD"
+echo "$SOURCE_DATE_EPOCH" > "$BUILD/source-date-epoch"  # for test-windows.sh
 "$ROOT/scripts/setup.sh" windows
 "$ROOT/scripts/windows-sources.sh" "$BUILD/src" freeglut zlib libpng1.6
 
@@ -78,7 +86,9 @@ TARGETS=(vilarota)
 [ "$TESTS" = ON ] && TARGETS+=(core_tests)
 cmake --build "$BUILD/game" -j2 --target "${TARGETS[@]}"
 
-# The zip: the game, its assets and the note on how to play.
+# The zip: the game, its assets, the note on how to play and the notices of
+# the libraries linked in (the Debian copyright files of the sources built
+# above and of the MinGW-w64 runtime and GCC's libraries).
 STAGE="$BUILD/zip/Vilarota"
 rm -rf "$BUILD/zip"
 mkdir -p "$STAGE" "$ROOT/dist"
@@ -87,7 +97,24 @@ x86_64-w64-mingw32-strip "$STAGE/vilarota.exe"
 cp -r "$ROOT/ArquivosJogo" "$STAGE/"
 cp "$ROOT/scripts/windows-readme.txt" "$STAGE/LEIA-ME.txt"
 cp "$ROOT/scripts/windows-readme.txt" "$STAGE/README.txt"
+"$ROOT/scripts/third-party-notices.sh" "$STAGE/THIRD-PARTY-NOTICES.txt" \
+  "freeglut (the window and OpenGL context)=$BUILD/src/freeglut/debian/copyright" \
+  "libpng (the F12 screenshots)=$BUILD/src/libpng1.6/debian/copyright" \
+  "zlib (used by libpng)=$BUILD/src/zlib/debian/copyright" \
+  "MinGW-w64 runtime and winpthreads=/usr/share/doc/mingw-w64-x86-64-dev/copyright" \
+  "GCC runtime libraries (libgcc, libstdc++)=/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright"
+find "$STAGE" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 ZIP="$ROOT/dist/vilarota-windows-x86_64.zip"
 rm -f "$ZIP"
-(cd "$BUILD/zip" && zip -qr -9 "$ZIP" Vilarota)
+# Sorted names, no extra attributes (owners, extended times), DOS times in UTC.
+(cd "$BUILD/zip" && find Vilarota | LC_ALL=C sort | TZ=UTC zip -q -X -9 "$ZIP" -@)
 echo "package-windows: wrote $ZIP ($(du -k "$ZIP" | cut -f1) KB)"
+
+# The installer, from the same files.
+INSTALLER="$ROOT/dist/vilarota-instalador.exe"
+rm -f "$INSTALLER"
+makensis -V2 -INPUTCHARSET UTF8 -DSTAGE="$STAGE" -DICON="$ROOT/data/windows/vilarota.ico" \
+  -DVERSION="$(sed -n 's/^set(VILAROTA_VERSION \([0-9.]*\))/\1/p' "$ROOT/cmake/windows.cmake")" \
+  -DOUTFILE="$INSTALLER" "$ROOT/data/windows/vilarota.nsi" > "$BUILD/makensis.log" \
+  || { cat "$BUILD/makensis.log"; exit 1; }
+echo "package-windows: wrote $INSTALLER ($(du -k "$INSTALLER" | cut -f1) KB)"

@@ -24,10 +24,10 @@ TEST_PACKAGES=(
   desktop-file-utils appstream man-db groff-base
 )
 # The Windows build: MinGW-w64, the tools to fetch and unpack Debian's
-# source packages, zip; then Wine to run what it built.
+# source packages, zip, nsis (the installer); then Wine to run what it built.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-  cmake make dpkg-dev bzip2 xz-utils zip libgtest-dev
+  cmake make dpkg-dev bzip2 xz-utils zip libgtest-dev nsis
 )
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth libx11-dev libxtst-dev gcc unzip procps)
 

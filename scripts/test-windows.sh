@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# The Windows build's tests, under Wine (Debian's wine64) inside Xvfb: the
-# core tests cross-built for Windows; the zip's game placing a residence with
-# real key events and saving it under %APPDATA%\Vilarota; Ctrl-C and the
-# end of the session autosaving it; a session recorded
-# with --record verified with --verify; and the Linux demos, each of which
-# must verify or be named as a Linux demo. scripts/test.sh runs this last.
+# The Windows build's tests, under Wine (Debian's wine64) inside Xvfb, as a
+# Portuguese-speaking player meets them: a Wine user named joão, the zip
+# unzipped into a folder named with accents. The executable's resources;
+# the core tests cross-built for Windows; the zip's game placing a residence
+# with real key events, saving it under %APPDATA%\Vilarota and loading it
+# back, F11 changing the window's size and back; the game on OpenGL 1.1;
+# the end of the session autosaving; a session recorded with
+# --record verified with --verify; the Linux demos, each of which must verify
+# or be named as a Linux demo; and the installer: silent install, the game
+# started from where the shortcut points, silent uninstall keeping the saves.
+# scripts/test.sh runs this last.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VILAROTA_WINDOWS_BUILD:-$ROOT/build-windows}"
@@ -17,6 +22,8 @@ fi
 
 WORK="$(mktemp -d)"
 export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine names the Windows user, and the profile folder, after USER.
+export USER=joão LOGNAME=joão
 cleanup() {
   wineserver -k 2> /dev/null || true
   rm -rf "$WORK"
@@ -26,6 +33,30 @@ fail() { echo "test-windows: $*" >&2; exit 1; }
 
 wineboot -i > "$WORK/wineboot.log" 2>&1
 gcc -O1 -Wall -Wextra -o "$WORK/wine_keys" "$ROOT/tests/windows/wine_keys.c" -lX11 -lXtst
+
+# The executable as Explorer sees it: a program of the Windows subsystem, the
+# commit's time stamp, and its icon, version information and manifest.
+EXE="$BUILD/zip/Vilarota/vilarota.exe"
+x86_64-w64-mingw32-objdump -p "$EXE" > "$WORK/objdump.txt"
+grep -q "^Subsystem.*(Windows GUI)" "$WORK/objdump.txt" || fail "vilarota.exe is not a program of the Windows subsystem"
+# The link leaves no time stamp and strip writes the commit's date
+# (the SOURCE_DATE_EPOCH package-windows.sh used), never the build's.
+stamp="$(date -d "@$(cat "$BUILD/source-date-epoch")" '+%a %b %e %H:%M:%S %Y')"
+grep -q "^Time/Date[[:space:]]*$stamp\$" "$WORK/objdump.txt" \
+  || fail "vilarota.exe's time stamp is not the commit's ($stamp): $(grep ^Time/Date "$WORK/objdump.txt")"
+# The resource types and how many of each: 3 icon images, 14 (0x0e) icon
+# group, 16 (0x10) version, 24 (0x18) manifest.
+sed -n '/The .rsrc Resource Directory/,/Resources start/p' "$WORK/objdump.txt" |
+  awk '/^[0-9a-f]+   Entry: ID:/ { type = $4 } /^[0-9a-f]+     Entry: ID:/ { ++count[type] }
+       END { for (t in count) print t, count[t] }' > "$WORK/resources.txt"
+for want in "0x000003 4" "0x00000e 1" "0x000010 1" "0x000018 1"; do
+  grep -qx "${want% *}, ${want#* }" "$WORK/resources.txt" \
+    || fail "vilarota.exe lacks resources (type and count $want): $(tr '\n' ' ' < "$WORK/resources.txt")"
+done
+version="$(wine "$EXE" --version | tr -d '\r' | sed -n 's/^Vilarota \([0-9.]*\) .*/\1/p')"
+[ "$(strings -el -n 3 "$EXE" | grep -cx "$version")" -gt 0 ] || fail "the version information does not say $version as --version does"
+[ "$(strings "$EXE" | grep -c "PerMonitorV2")" -gt 0 ] || fail "the manifest does not ask for per-monitor DPI awareness"
+echo "test-windows: vilarota.exe is a Windows-subsystem program with its icon, version $version and manifest, dated $stamp"
 
 # The core tests. Left out, each for its reason:
 SKIPPED=(
@@ -55,11 +86,14 @@ FILTER="-$(IFS=:; echo "${SKIPPED[*]}")"
   > "$WORK/core_tests.log" 2>&1 || { cat "$WORK/core_tests.log"; fail "the core tests failed under Wine"; }
 grep "PASSED" "$WORK/core_tests.log" | sed 's/^/test-windows: core tests under Wine: /'
 
-# The zip as a player gets it.
-mkdir "$WORK/game"
-(cd "$WORK/game" && unzip -q "$ROOT/dist/vilarota-windows-x86_64.zip")
-cd "$WORK/game/Vilarota"
-APPDATA_DIR="$(winepath -u "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')")"
+# The zip as a player gets it, unzipped onto the desktop of a synced folder.
+GAME="$WORK/game/OneDrive/Área de Trabalho"
+mkdir -p "$GAME"
+(cd "$GAME" && unzip -q "$ROOT/dist/vilarota-windows-x86_64.zip")
+cd "$GAME/Vilarota"
+PROFILE="$WINEPREFIX/drive_c/users/joão"
+[ -d "$PROFILE" ] || fail "Wine made no profile for the user joão: $(ls "$WINEPREFIX/drive_c/users")"
+APPDATA_DIR="$PROFILE/AppData/Roaming"
 SAVE="$APPDATA_DIR/Vilarota/Jogo_Salvo.pxo"
 
 # Runs the game with the given arguments while wine_keys plays the steps
@@ -71,7 +105,7 @@ play() {  # log, steps..., --, game arguments...
   shift
   timeout 120 wine ./vilarota.exe "$@" > "$log" 2>&1 &
   local game=$!
-  "$WORK/wine_keys" "${steps[@]}" || { kill "$game" 2> /dev/null; fail "could not play the game ($log)"; }
+  "$WORK/wine_keys" "${steps[@]}" > "$log.keys" || { kill "$game" 2> /dev/null; fail "could not play the game ($log)"; }
   wait "$game" || { cat "$log"; fail "the game ended with an error"; }
 }
 
@@ -79,33 +113,44 @@ play() {  # log, steps..., --, game arguments...
 holds_residence() { [ "$(sed -n 5p "$1")" = 97000000.000000 ] && [ "$(sed -n 7p "$1")" = 1 ]; }
 
 # A residence placed (q) and saved (s), a screenshot (F12), fullscreen and
-# back (F11); closing the window ends the game.
-play "$WORK/play.log" tap:q sleep:300 tap:s sleep:500 tap:F12 tap:F11 sleep:500 tap:F11 sleep:300 close --
-[ -f "$SAVE" ] || fail "no save in %APPDATA%\\Vilarota ($SAVE)"
+# back (F11) with the window's size read at each step; closing the window
+# ends the game.
+play "$WORK/play.log" tap:q sleep:300 tap:s sleep:500 tap:F12 size tap:F11 sleep:700 size tap:F11 sleep:700 size close --
+[ -f "$SAVE" ] || fail "no save in %APPDATA%\\Vilarota ($SAVE): $(find "$WINEPREFIX/drive_c/users" -name 'Vilarota*')"
 holds_residence "$SAVE" || fail "the save does not hold the residence and its price: $(head -7 "$SAVE" | tr '\n' ' ')"
 grep -q $'\r' "$SAVE" && fail "the save has CRLF line ends"
+grep -qF 'Jogo salvo em C:\users\joão\AppData\Roaming\Vilarota\Jogo_Salvo.pxo' "$WORK/play.log" \
+  || fail "the save's line does not name its folder in full: $(grep -a 'Jogo salvo' "$WORK/play.log")"
 ls "$APPDATA_DIR"/Vilarota/vilarota-*.png > /dev/null 2>&1 || fail "F12 wrote no screenshot"
-echo "test-windows: a residence placed with real keys is saved in %APPDATA%\\Vilarota; F12 wrote a screenshot"
+read -r -a sizes <<< "$(grep -x '[0-9]*x[0-9]*' "$WORK/play.log.keys" | tr '\n' ' ')"
+[ "${#sizes[@]}" = 3 ] && [ "${sizes[1]}" = 1024x768 ] && [ "${sizes[0]}" = "${sizes[2]}" ] && [ "${sizes[0]}" != 1024x768 ] \
+  || fail "F11 did not fill the screen and come back: ${sizes[*]}"
+echo "test-windows: in a folder and under a user named with accents, a residence placed with real keys is saved in %APPDATA%\\Vilarota; F12 wrote a screenshot; F11 went ${sizes[0]} -> ${sizes[1]} -> ${sizes[2]}"
 
-# Ctrl-C (Wine turns SIGINT into the console's Ctrl-C event) ends the game
-# with an autosave of what was not saved.
-rm -f "$APPDATA_DIR"/Vilarota/*
-timeout 120 wine ./vilarota.exe > "$WORK/ctrl-c.log" 2>&1 &
-game=$!
-"$WORK/wine_keys" tap:q sleep:300 || fail "could not play the game"
-# To the game's own process: timeout would pass it on to its whole group as
-# well, and a second Ctrl-C ends the game at once.
-kill -INT "$(pgrep -P "$game")"
-wait "$game" || { cat "$WORK/ctrl-c.log"; fail "the game ended with an error on Ctrl-C"; }
-holds_residence "$APPDATA_DIR/Vilarota/Jogo_Salvo.autosave.pxo" || fail "Ctrl-C left no autosave of the residence"
-echo "test-windows: Ctrl-C autosaved the residence"
+# Started again, the game loads that save: saved at once, it still holds the residence.
+rm "$SAVE"* 2> /dev/null || true
+play "$WORK/play.log" tap:q sleep:300 tap:s sleep:500 close --
+play "$WORK/reload.log" tap:s sleep:500 close --
+holds_residence "$SAVE" || fail "the save was not loaded back: $(head -7 "$SAVE" | tr '\n' ' ')"
+echo "test-windows: the save in the accented folder loads back"
+
+# OpenGL 1.1, as Windows' own without a graphics driver: no buffer objects,
+# the shapes drawn from memory; the game plays and takes its screenshot.
+rm -f "$APPDATA_DIR"/Vilarota/vilarota-*.png
+MESA_GL_VERSION_OVERRIDE=1.1 play "$WORK/gl11.log" tap:q tap:a sleep:300 tap:F12 sleep:500 close --
+ls "$APPDATA_DIR"/Vilarota/vilarota-*.png > /dev/null 2>&1 || fail "on OpenGL 1.1 F12 wrote no screenshot"
+echo "test-windows: on OpenGL 1.1 the game plays and draws"
+
+# Ctrl-C reaches the game only through a console it attached to: Wine
+# gives none to a program of the Windows subsystem started from a Unix
+# shell (SIGINT is ignored there), so that path is left to real Windows.
 
 # The end of the Windows session (wineboot -e sends WM_QUERYENDSESSION and
 # WM_ENDSESSION, then ends what is left) autosaves as well.
 rm -f "$APPDATA_DIR"/Vilarota/*
 timeout 120 wine ./vilarota.exe > "$WORK/session-end.log" 2>&1 &
 game=$!
-"$WORK/wine_keys" tap:q sleep:300 || fail "could not play the game"
+"$WORK/wine_keys" tap:q sleep:300 > /dev/null || fail "could not play the game"
 wineboot -e
 wait "$game" || { cat "$WORK/session-end.log"; fail "the game was ended with the session"; }
 holds_residence "$APPDATA_DIR/Vilarota/Jogo_Salvo.autosave.pxo" || fail "the session's end left no autosave of the residence"
@@ -150,4 +195,41 @@ for demo in "$ROOT"/tests/demos/*.demo; do
     *) fail "$(basename "$demo"): $said" ;;
   esac
 done
+# The installer, silent (/S): the game goes into
+# %LOCALAPPDATA%\Programs\Vilarota with a Start menu shortcut and an entry
+# in Add/Remove Programs; the game started from there plays in the same
+# %APPDATA%\Vilarota; the silent uninstall removes the program and keeps
+# the saves.
+cd "$WORK"
+PROGRAM="$PROFILE/AppData/Local/Programs/Vilarota"
+SHORTCUT="$APPDATA_DIR/Microsoft/Windows/Start Menu/Programs/Vilarota.lnk"
+KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vilarota'
+started=$(date +%s%N)
+wine "$ROOT/dist/vilarota-instalador.exe" /S || fail "the installer failed"
+installed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
+for f in vilarota.exe desinstalar.exe THIRD-PARTY-NOTICES.txt ArquivosJogo/mus.wav; do
+  [ -f "$PROGRAM/$f" ] || fail "the installer put no $f in $PROGRAM"
+done
+[ -f "$SHORTCUT" ] || fail "the installer made no Start menu shortcut"
+# (grep -c reads to the end: grep -q would stop strings mid-way, and pipefail fail the check.)
+[ "$({ strings -el "$SHORTCUT"; strings "$SHORTCUT"; } | grep -ci 'Programs\\Vilarota\\vilarota.exe')" -gt 0 ] \
+  || fail "the shortcut does not lead to the installed game"
+[ "$(wine reg query "$KEY" /v UninstallString 2> /dev/null | grep -c 'desinstalar.exe')" -gt 0 ] \
+  || fail "the uninstaller is not registered in Add/Remove Programs"
+echo "test-windows: the installer installed silently in ${installed_ms} ms into %LOCALAPPDATA%\\Programs\\Vilarota, with its shortcut and uninstaller"
+rm -f "$APPDATA_DIR"/Vilarota/*
+cd "$WORK"
+timeout 120 wine "$PROGRAM/vilarota.exe" > "$WORK/installed.log" 2>&1 &
+game=$!
+"$WORK/wine_keys" tap:q sleep:300 tap:s sleep:500 close > /dev/null || fail "could not play the installed game"
+wait "$game" || { cat "$WORK/installed.log"; fail "the installed game ended with an error"; }
+holds_residence "$SAVE" || fail "the installed game did not save in %APPDATA%\\Vilarota"
+# The uninstaller copies itself away and returns at once: wait for the folder to go.
+wine "$PROGRAM/desinstalar.exe" /S || fail "the uninstaller failed"
+for _ in $(seq 100); do [ -e "$PROGRAM" ] || break; sleep 0.2; done
+[ -e "$PROGRAM" ] && fail "the uninstaller left $(ls "$PROGRAM")"
+[ -e "$SHORTCUT" ] && fail "the uninstaller left the shortcut"
+wine reg query "$KEY" > /dev/null 2>&1 && fail "the uninstaller left its Add/Remove Programs entry"
+holds_residence "$SAVE" || fail "the uninstaller did not keep the save"
+echo "test-windows: the installed game saved in %APPDATA%\\Vilarota; the uninstaller removed the program and kept the save"
 echo "test-windows: the Windows build passed under Wine"

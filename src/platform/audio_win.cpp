@@ -11,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/file_path.h"
+#include "platform/utf8_win.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ void winPlay(const char* gamePath, bool loop) {
     }
     // Starting a sound stops the one playing, as on every back end.
     const DWORD flags = SND_FILENAME | SND_ASYNC | (loop ? SND_LOOP : 0);
-    loopPlaying = PlaySoundA(path.c_str(), nullptr, flags) && loop;
+    loopPlaying = PlaySoundW(wideFromUtf8(path).c_str(), nullptr, flags) && loop;
 }
 
 void winStop() {
-    PlaySoundA(nullptr, nullptr, 0);
+    PlaySoundW(nullptr, nullptr, 0);
     loopPlaying = false;
 }
 

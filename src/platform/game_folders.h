@@ -38,6 +38,11 @@ bool enterGameFolders(GameFolders& folders);
 // directory, so it names the same file after enterGameFolders moved away.
 std::string absoluteFromHere(const std::string& path);
 
+// A file of the folder the game plays in (the working directory once
+// enterGameFolders moved there) named in full, for the messages that say
+// where a file went; an absolute name stays as it is.
+std::string inPlayFolder(const std::string& name);
+
 // The folder the asset paths ("ArquivosJogo\...") lead into; empty when they
 // stay relative to the working directory.
 const std::string& assetRoot();

@@ -7,9 +7,11 @@
 #include <GL/glut.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "render/gl_buffers.h"
 #include "render/shape_mesh.h"
 
 namespace {
@@ -20,7 +22,8 @@ namespace {
 // draw instead of once for every triangle that shares it; loops become
 // their segments. The arrays go into buffer objects on the first draw, so
 // later draws send no vertex data at all; the game has one window, so the
-// buffers live as long as the process.
+// buffers live as long as the process. Without buffer objects (OpenGL 1.1)
+// the same arrays are drawn from memory.
 struct DrawableMesh {
     std::vector<MeshVertex> vertices;
     std::vector<GLuint> triangles;
@@ -121,36 +124,50 @@ void upload(DrawableMesh& mesh) {
 }
 
 void release(DrawableMesh& mesh) {
+    if (mesh.vertexBuffer == 0) return;
     const GLuint names[3] = {mesh.vertexBuffer, mesh.indexBuffer, mesh.lineBuffer};
     glDeleteBuffers(3, names);
     mesh.vertexBuffer = mesh.indexBuffer = mesh.lineBuffer = 0;
 }
 
-// Points the arrays at the start of the bound buffer.
-void pointAtBuffer(GLuint buffer) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glNormalPointer(GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+// Points the arrays at the start of the bound buffer, or at the vertices
+// in memory when no buffer is used.
+void pointAtVertices(bool buffers, GLuint buffer, const std::vector<MeshVertex>& vertices) {
+    // A buffer's arrays are named by offsets: addresses counted from 0.
+    std::uintptr_t start = 0;
+    if (buffers) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    } else {
+        start = reinterpret_cast<std::uintptr_t>(vertices.data());
+    }
+    glNormalPointer(GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(start + offsetof(MeshVertex, normal)));
+    glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), reinterpret_cast<const void*>(start + offsetof(MeshVertex, position)));
 }
 
 // One draw for the triangles and one for the lines. Vertex arrays, unlike a
 // display list, leave the current normal as it was, as GLUT's shapes do. The
 // buffer bindings go back to none, so client arrays elsewhere work as before.
 void draw(DrawableMesh& mesh) {
-    upload(mesh);
+    const bool buffers = bufferObjectsUsed();
+    if (buffers) upload(mesh);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     if (!mesh.triangles.empty()) {
-        pointAtBuffer(mesh.vertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_INT, nullptr);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        pointAtVertices(buffers, mesh.vertexBuffer, mesh.vertices);
+        const GLsizei count = static_cast<GLsizei>(mesh.triangles.size());
+        if (buffers) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        } else {
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, mesh.triangles.data());
+        }
     }
     if (!mesh.lines.empty()) {
-        pointAtBuffer(mesh.lineBuffer);
+        pointAtVertices(buffers, mesh.lineBuffer, mesh.lines);
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(mesh.lines.size()));
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (buffers) glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }

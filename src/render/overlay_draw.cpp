@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "render/latin1_text.h"
 #include "world/game_state.h"
 
 int overlayWidth() { return game.windowWidth > 0 ? game.windowWidth : 1; }
@@ -62,7 +63,7 @@ void drawOverlayText(float x, float y, const std::string& text, void* font, floa
     glColor4f(r, g, b, 1);
     float lineY = y;
     glRasterPos2f(x, lineY);
-    for (char c : text) {
+    for (char c : latin1Glyphs(text)) {
         if (c == '\n') {
             lineY += static_cast<float>(lineHeightOf(font));
             glRasterPos2f(x, lineY);
@@ -74,7 +75,7 @@ void drawOverlayText(float x, float y, const std::string& text, void* font, floa
 
 int overlayTextWidth(const std::string& text, void* font) {
     int widest = 0, width = 0;
-    for (char c : text) {
+    for (char c : latin1Glyphs(text)) {
         if (c == '\n') {
             widest = std::max(widest, width);
             width = 0;

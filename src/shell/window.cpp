@@ -18,6 +18,7 @@
 #include "platform/audio_sdl.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/game_folders.h"
 #include "platform/heap.h"
 #include "platform/x_autorepeat.h"
 #include "render/frame.h"
@@ -153,12 +154,13 @@ void takeScreenshot() {
     std::string name = std::string(stamp) + ".png";
     for (int n = 2; access(name.c_str(), F_OK) == 0 && n < 1000; ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
     glReadBuffer(GL_BACK);
+    const std::string where = inPlayFolder(name);
     if (saveScreenshot(name)) {
-        std::printf("\nVilarota: screenshot saved as %s\n", name.c_str());
-        showMessage("Foto da tela salva em " + name);
+        std::printf("\nVilarota: screenshot saved as %s\n", where.c_str());
+        showMessage("Foto da tela salva em " + where);
     } else {
-        std::fprintf(stderr, "Vilarota: could not write the screenshot %s\n", name.c_str());
-        showMessage("Nao foi possivel gravar a foto da tela " + name);
+        std::fprintf(stderr, "Vilarota: could not write the screenshot %s\n", where.c_str());
+        showMessage("Nao foi possivel gravar a foto da tela " + where);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/file_path.h"
 #include "platform/file_replace.h"
+#include "platform/game_folders.h"
 #include "platform/regular_file.h"
 #include "world/calendar.h"
 #include "world/city.h"
@@ -165,9 +166,10 @@ const std::string& lastSaveFailure() { return lastFailure; }
 
 void saveGame() {
     if (saveGameTo(saveFileName)) {
-        std::printf("Jogo salvo em %s\n", saveFileName);
+        const std::string where = inPlayFolder(saveFileName);
+        std::printf("Jogo salvo em %s\n", where.c_str());
         std::fflush(stdout);
-        showMessage(std::string("Jogo salvo em ") + saveFileName);
+        showMessage("Jogo salvo em " + where);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "icon.h"
+#include "windows_icon.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -91,6 +92,53 @@ TEST(Icons, SvgShapesAreClosedElements) {
     EXPECT_EQ(opened, closed);
     EXPECT_GT(opened, 10u);
     EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
+}
+
+uint32_t little(const std::string& bytes, std::size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | uint8_t(bytes[at + std::size_t(i)]);
+    return value;
+}
+
+// The Windows icon compiled into the executable is what make_assets writes,
+// and Explorer can read every size of it: the directory names 16, 32, 48 and
+// 256 pixels (0 standing for 256), each entry lies inside the file, the small
+// ones are bitmaps of twice their height (picture and mask) whose pixels are
+// the drawn icon's, transparent corners masked; the largest is a PNG.
+TEST(Icons, WindowsIconHoldsEverySizeAsDrawn) {
+    const std::string ico = readFile((fs::path(VILAROTA_SOURCE_DIR) / "data" / "windows" / "vilarota.ico").string());
+    const std::vector<unsigned char> fresh = assets::windowsIcon();
+    ASSERT_EQ(ico, std::string(fresh.begin(), fresh.end())) << "regenerate: make_assets --windows-icon data/windows/vilarota.ico";
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(little(ico, 2, 2), 1u) << "an icon";
+    ASSERT_EQ(little(ico, 4, 2), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int size = assets::kWindowsIconSizes[i];
+        const std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(int(uint8_t(ico[entry])), size % 256);
+        const uint32_t length = little(ico, entry + 8, 4), offset = little(ico, entry + 12, 4);
+        ASSERT_LE(std::size_t(offset) + length, ico.size()) << size;
+        if (size == 256) {
+            EXPECT_EQ(ico.substr(offset, 4), "\x89PNG");
+            continue;
+        }
+        ASSERT_EQ(little(ico, offset + 8, 4), uint32_t(2 * size)) << size;
+        const assets::RgbaImage drawn = assets::drawIcon(size);
+        const std::size_t pixels = offset + 40, mask = pixels + std::size_t(size) * size * 4;
+        const std::size_t maskRow = (size + 31) / 32 * 4;
+        int wrong = 0;
+        for (int y = 0; y < size; ++y)  // bitmap rows go bottom up
+            for (int x = 0; x < size; ++x) {
+                const uint8_t* p = pixel(drawn, x, y);
+                const std::size_t at = pixels + (std::size_t(size - 1 - y) * size + x) * 4;
+                const bool masked = uint8_t(ico[mask + std::size_t(size - 1 - y) * maskRow + x / 8]) & (0x80 >> (x % 8));
+                if (uint8_t(ico[at]) != p[2] || uint8_t(ico[at + 1]) != p[1] || uint8_t(ico[at + 2]) != p[0] ||
+                    uint8_t(ico[at + 3]) != p[3] || masked != (p[3] == 0))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << size << " px";
+        EXPECT_EQ(uint8_t(ico[pixels + 3]), 0) << "a transparent corner at " << size;
+    }
 }
 
 }  // namespace

@@ -455,10 +455,12 @@ protected:
     char home[4096] = {};
 };
 
+// The folder is named in full: the play folder may be far from where the
+// game was started.
 TEST_F(InPlayFolder, SavingWithSSaysWhereInOneLine) {
     ::testing::internal::CaptureStdout();
     saveGame();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Jogo salvo em Jogo_Salvo.pxo\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Jogo salvo em " + dir.path.string() + "/Jogo_Salvo.pxo\n");
     EXPECT_TRUE(exists("Jogo_Salvo.pxo"));
 }
 

@@ -13,6 +13,7 @@
 #include "render/camera_setup.h"
 #include "render/city_draw.h"
 #include "render/frame.h"
+#include "render/gl_buffers.h"
 #include "render/glut_shapes.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
@@ -316,6 +317,33 @@ TEST_F(RenderFrameTest, ReplayedShapesDrawTheSameCityFrameAsGlut) {
         FrameImage replayed = frame();
         ASSERT_EQ(glut.rgb.size(), replayed.rgb.size());
         EXPECT_TRUE(glut.rgb == replayed.rgb) << "view " << view;
+    }
+}
+
+// OpenGL 1.1 has no buffer objects: the shapes' arrays drawn from memory
+// must give the very picture the buffers give, in every view, with shapes
+// drawn for the first time on either path.
+TEST_F(RenderFrameTest, ShapesDrawnFromMemoryMatchBufferObjectsPixelForPixel) {
+    game.night = 0;
+    for (int i = 0; i < 30; ++i) {
+        residences.push_back(building(-15.0f + (i % 10) * 3.5f, -8.0f - (i / 10) * 5, 3.0f + (i % 5), i % 2 == 0));
+        Tree t;
+        t.x = -14.5f + i;
+        t.z = -4.0f - (i % 7);
+        trees.push_back(t);
+    }
+    game.residenceCount = 30;
+    game.treeCount = 30;
+    game.car.sideStepAngle = 0;
+    ASSERT_TRUE(bufferObjectsUsed()) << "Mesa gives buffer objects: the comparison needs both paths";
+    for (int view : {1, 2, 3, 4}) {
+        game.viewMode = view;
+        allowBufferObjects(false);
+        FrameImage fromMemory = frame();
+        allowBufferObjects(true);
+        FrameImage fromBuffers = frame();
+        ASSERT_EQ(fromMemory.rgb.size(), fromBuffers.rgb.size());
+        EXPECT_TRUE(fromMemory.rgb == fromBuffers.rgb) << "view " << view;
     }
 }
 

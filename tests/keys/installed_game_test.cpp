@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "keys/played_game.h"
@@ -73,6 +75,7 @@ TEST_F(InstalledGame, PutsEveryFileInItsPlace) {
         {"share/icons/hicolor/256x256/apps/" + kId + ".png", false},
         {"share/icons/hicolor/scalable/apps/" + kId + ".svg", false},
         {"share/man/man6/vilarota.6", false},
+        {"share/doc/vilarota/THIRD-PARTY-NOTICES.txt", false},
     };
     for (const Row& r : rows) {
         const std::string path = prefix() + "/" + r.path;
@@ -87,6 +90,11 @@ TEST_F(InstalledGame, PutsEveryFileInItsPlace) {
             << e.path().filename();
     }
     EXPECT_GT(assets, 20u);
+    // The notices hold the copyright file of each library the game links.
+    std::ifstream notices(prefix() + "/share/doc/vilarota/THIRD-PARTY-NOTICES.txt");
+    const std::string text((std::istreambuf_iterator<char>(notices)), std::istreambuf_iterator<char>());
+    for (const char* library : {"freeglut", "GLU", "libpng", "zlib", "SDL2_mixer", "SDL2"})
+        EXPECT_NE(text.find(std::string("\n") + library + "\n---"), std::string::npos) << library;
 }
 
 // Each checker must pass the file without a complaint. The test command

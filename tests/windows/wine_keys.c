@@ -3,8 +3,11 @@
  * key presses through XTEST, or asks the window to close as the window
  * manager's close button does.
  *   wine_keys STEP...
- * Each step: tap:KEYSYM, hold:KEYSYM:MS, sleep:MS, close. Exit 1 when the
- * window does not appear within thirty seconds. */
+ * Each step: tap:KEYSYM, hold:KEYSYM:MS, sleep:MS, close, or size, which
+ * prints the window's size as WIDTHxHEIGHT. Before the steps it prints
+ * "first frame after MS ms": from its own start until the middle pixel of
+ * the window is no longer black. Exit 1 when the window does not appear
+ * within thirty seconds. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,7 +15,32 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
+
+static long msSince(const struct timespec* start) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start->tv_sec) * 1000 + (now.tv_nsec - start->tv_nsec) / 1000000;
+}
+
+/* Whether the window shows a drawn frame: its middle pixel is not black. A
+ * window not mapped yet gives no image. */
+static int drawn(Display* d, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return 0;
+    XImage* image = XGetImage(d, w, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const int lit = (XGetPixel(image, 0, 0) & 0xffffff) != 0;
+    XDestroyImage(image);
+    return lit;
+}
+
+static int ignoreErrors(Display* d, XErrorEvent* e) {
+    (void)d;
+    (void)e;
+    return 0;
+}
 
 static Window findTitled(Display* d, Window w, const char* title) {
     char* name = NULL;
@@ -51,20 +79,26 @@ static void closeWindow(Display* d, Window w) {
 }
 
 int main(int argc, char** argv) {
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
     Display* d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "wine_keys: no display\n");
         return 1;
     }
+    /* A window that goes away while it is looked at is no error. */
+    XSetErrorHandler(ignoreErrors);
     Window w = 0;
-    for (int waited = 0; !w && waited < 300; ++waited) {
-        w = findTitled(d, DefaultRootWindow(d), "Vilarota");
-        if (!w) usleep(100 * 1000);
+    while (!(w && drawn(d, w)) && msSince(&start) < 30000) {
+        if (!w) w = findTitled(d, DefaultRootWindow(d), "Vilarota");
+        usleep(10 * 1000);
     }
     if (!w) {
         fprintf(stderr, "wine_keys: the game's window did not appear\n");
         return 1;
     }
+    printf("first frame after %ld ms\n", msSince(&start));
+    fflush(stdout);
     usleep(1500 * 1000); /* the first frames */
     XRaiseWindow(d, w);
     XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
@@ -88,6 +122,11 @@ int main(int argc, char** argv) {
             usleep(150 * 1000);
         } else if (strcmp(what, "sleep") == 0 && a) {
             usleep((useconds_t)atoi(a) * 1000);
+        } else if (strcmp(what, "size") == 0) {
+            XWindowAttributes a;
+            XGetWindowAttributes(d, w, &a);
+            printf("%dx%d\n", a.width, a.height);
+            fflush(stdout);
         } else if (strcmp(what, "close") == 0) {
             closeWindow(d, w);
         } else {
