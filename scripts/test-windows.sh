@@ -169,14 +169,14 @@ echo "test-windows: the menu continued the unsaved game of the session before"
 # folder as it was; the first plays on.
 timeout 120 wine ./vilarota.exe > "$WORK/first.log" 2>&1 &
 game=$!
-"$WORK/wine_keys" tap:q sleep:300 || fail "could not play the game"
+"$WORK/wine_keys" tap:q sleep:300 > /dev/null || fail "could not play the game"
 before="$(cd "$APPDATA_DIR/Vilarota" && ls -l --time-style=full-iso . && cat Jogo_Salvo.pxo | md5sum)"
 status=0
 timeout 60 wine ./vilarota.exe > "$WORK/second.log" 2>&1 || status=$?
 [ "$status" = 1 ] || { cat "$WORK/second.log"; fail "a second game in the folder ended with status $status, not 1"; }
 after="$(cd "$APPDATA_DIR/Vilarota" && ls -l --time-style=full-iso . && cat Jogo_Salvo.pxo | md5sum)"
 [ "$before" = "$after" ] || fail "the second game changed the play folder"
-"$WORK/wine_keys" close || fail "could not close the first game"
+"$WORK/wine_keys" close > /dev/null || fail "could not close the first game"
 wait "$game" || { cat "$WORK/first.log"; fail "the first game ended with an error"; }
 holds_residence "$APPDATA_DIR/Vilarota/Jogo_Salvo.autosave.pxo" || fail "the first game's residence was not autosaved"
 echo "test-windows: a second game in the folder ended without touching it; the first kept its residence"
