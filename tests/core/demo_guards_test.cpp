@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,7 @@ TEST_F(DemoGuards, ADemoThroughCrlfLineEndsReplaysAsItsOriginal) {
         ASSERT_EQ(verify(original, said, dir.file("original.pxo").c_str()), 0) << said;
         EXPECT_EQ(verify(converted, said, dir.file("converted.pxo").c_str()), 0) << said;
         EXPECT_NE(said.find("the final state matches"), std::string::npos) << said;
-        EXPECT_EQ(readFile(dir.file("converted.pxo")), readFile(dir.file("original.pxo")));
+        EXPECT_TRUE(readFile(dir.file("converted.pxo")) == readFile(dir.file("original.pxo"))) << "another final state saved";
     }
 }
 
@@ -125,6 +126,8 @@ TEST_F(DemoGuards, AFifoFedBySlowWriterIsReadWhole) {
     const std::string fifo = dir.file("live.demo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string text = fixture("new_city.demo");
+    // A reader that gives up early must fail the test, not end it by SIGPIPE.
+    void (*const before)(int) = std::signal(SIGPIPE, SIG_IGN);
     std::thread writer([&] {
         std::ofstream out(fifo, std::ios::binary);
         out << text.substr(0, text.size() / 2) << std::flush;
@@ -134,6 +137,7 @@ TEST_F(DemoGuards, AFifoFedBySlowWriterIsReadWhole) {
     std::string said;
     const int status = verify(fifo, said);
     writer.join();
+    std::signal(SIGPIPE, before);
     EXPECT_EQ(status, 0) << said;
     EXPECT_NE(said.find("the final state matches"), std::string::npos) << said;
 }
