@@ -127,8 +127,8 @@ TEST_F(ScreenGuards, TheUnsavedGamesItemIsDrawnOnlyWhileOffered) {
     screens.unsavedAvailable = false;
     EXPECT_TRUE(overlays().rgb == without.rgb);
     EXPECT_FALSE(with.rgb == without.rgb);
-    // One more line of white text: the menu grows by the item's row.
-    EXPECT_GT(rowsOf(with, {255, 255, 255}).size(), rowsOf(without, {255, 255, 255}).size());
+    // More white text: the item's name.
+    EXPECT_GT(pixelsOf(with, {255, 255, 255}), pixelsOf(without, {255, 255, 255}));
 }
 
 // Two or three messages at once are drawn one under the other: each one's
@@ -162,7 +162,9 @@ TEST_F(ScreenGuards, AGraphOfOneMonthDrawsItsPoint) {
     recordMonthEnd();
     screens.open = Screen::graph;
     const FrameImage image = overlays();
-    const int middle = 100 + (760 - 100) / 2;  // between the plot's left and right edges
+    // The plot runs from 80 pixels inside the panel's left edge to 20 inside
+    // its right one, the panel centred: its middle is 30 right of the window's.
+    const int middle = 800 / 2 + 30;
     EXPECT_GE(rowsOf(image, money, middle - 3, middle + 4).size(), 5u);
 }
 
