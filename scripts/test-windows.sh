@@ -74,6 +74,9 @@ SKIPPED=(
   # symbolic links
   'History.ASaveThroughALinkReplacesTheFileItLeadsTo'
   'DemoFiles.TheSavedOutStateIsWrittenOnlyForAReplayThatReachedTheEnd'
+  # the Linux demos in tests/demos, which replay exactly only on Linux
+  'DemoGuards.ADemoThroughCrlfLineEndsReplaysAsItsOriginal'
+  'DemoGuards.AVersionOneSceneryReadingAfterAPlainOneIsRefused'
   # Windows has no inodes: a file put in the refused file's place is taken for it
   'History.OnlyTheRefusedFileItselfIsMoved'
   # compare with glibc's sscanf, which wraps an overflowing %d where MinGW's

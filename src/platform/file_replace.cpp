@@ -8,6 +8,12 @@
 #include "platform/regular_file.h"
 #include "platform/rename_over.h"
 
+namespace {
+int (*syncFile)(int fd) = fsync;
+}  // namespace
+
+void setFileSync(int (*sync)(int fd)) { syncFile = sync ? sync : fsync; }
+
 void removeStaleTemp(const std::string& temp) {
     struct stat s;
     if (lstat(temp.c_str(), &s) == 0 && (S_ISREG(s.st_mode) || S_ISLNK(s.st_mode))) unlink(temp.c_str());
@@ -27,7 +33,7 @@ bool replaceFile(const PathTarget& target, const std::function<bool(std::FILE*)>
         errno = error;
         return false;
     }
-    bool ok = write(f) && std::fflush(f) == 0 && !std::ferror(f) && fsync(fd) == 0;
+    bool ok = write(f) && std::fflush(f) == 0 && !std::ferror(f) && syncFile(fd) == 0;
     int error = ok ? 0 : (errno ? errno : EIO);
     if (std::fclose(f) != 0 && ok) {
         ok = false;

@@ -13,6 +13,9 @@
 // permission bits. Sets errno and returns false on failure, leaving the old
 // file as it was.
 bool replaceFile(const PathTarget& target, const std::function<bool(std::FILE*)>& write);
+// The call that flushes the temporary file to disk before the rename (tests
+// give their own to watch it; nullptr: fsync).
+void setFileSync(int (*sync)(int fd));
 
 // Removes a temporary file left by a write that was killed; links and regular
 // files only, never a folder or anything else put there.

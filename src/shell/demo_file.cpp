@@ -85,14 +85,21 @@ bool readLine(DemoReader& reader, std::string& text, bool& tooLong) {
     tooLong = false;
     int c;
     while ((c = std::getc(reader.file)) != EOF && c != '\n') {
-        if (text.size() == kMaxLine) {
+        if (text.size() > kMaxLine) {  // room for a CR after the longest line, no more
             tooLong = true;
             return false;
         }
         text.push_back(static_cast<char>(c));
     }
     if (c == EOF && text.empty()) return false;
-    if (!text.empty() && text.back() == '\r') text.pop_back();  // a demo that went through CRLF line ends
+    if (!text.empty() && text.back() == '\r') {  // a demo that went through CRLF line ends
+        text.pop_back();
+        if (reader.line == 0) reader.crlf = true;
+    }
+    if (text.size() > kMaxLine) {
+        tooLong = true;
+        return false;
+    }
     ++reader.line;
     return true;
 }
@@ -122,11 +129,31 @@ bool parseNumber(const std::string& word, std::int64_t& value) {
     return true;
 }
 
+// Reads up to `want` bytes of the starting save. In a demo that went through
+// CRLF line ends every CR LF was an LF in the save its size counts.
+std::size_t readSaveBytes(DemoReader& reader, char* buffer, std::size_t want) {
+    if (!reader.crlf) return std::fread(buffer, 1, want, reader.file);
+    std::size_t got = 0;
+    int c;
+    while (got < want && (c = std::getc(reader.file)) != EOF) {
+        if (c == '\r') {
+            const int next = std::getc(reader.file);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                std::ungetc(next, reader.file);
+            }
+        }
+        buffer[got++] = static_cast<char>(c);
+    }
+    return got;
+}
+
 bool copySave(DemoReader& reader, std::int64_t bytes, std::FILE* saveOut) {
     char buffer[65536];
     while (bytes > 0) {
         std::size_t want = bytes < static_cast<std::int64_t>(sizeof buffer) ? static_cast<std::size_t>(bytes) : sizeof buffer;
-        std::size_t got = std::fread(buffer, 1, want, reader.file);
+        std::size_t got = readSaveBytes(reader, buffer, want);
         if (got == 0) return fail(reader, "the starting save is cut short");
         if (saveOut && std::fwrite(buffer, 1, got, saveOut) != got) return fail(reader, "could not copy the starting save");
         bytes -= static_cast<std::int64_t>(got);

@@ -38,6 +38,7 @@ struct DemoReader {
     std::string platform;  // it was recorded on ("linux", "windows"), once its first line is read
     std::string path;
     std::int64_t line = 0;
+    bool crlf = false;  // its first line ends in CR LF: the demo went through CRLF line ends
     std::string error;  // set with the line number once something is refused
 };
 

@@ -2,34 +2,38 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace {
 
 volatile std::sig_atomic_t endSignal = 0;
-volatile std::sig_atomic_t firstSignalSecond = 0;
+// When the first signal came; lock-free, so a handler may read and write it.
+std::atomic<long long> firstSignalMs{0};
+static_assert(ATOMIC_LLONG_LOCK_FREE == 2, "a signal handler needs a lock-free clock value");
 void (*endAction)() = nullptr;
 bool endActionRan = false;
 
-// Seconds on the monotonic clock (clock_gettime may be called in a handler).
-long monotonicSecond() {
+// Milliseconds on the monotonic clock (clock_gettime may be called in a handler).
+long long monotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long>(now.tv_sec);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
+long long (*volatile clockMs)() = monotonicMs;
 
-// The first signal asks the game to end. Another one within the same or the
-// next clock second is the same request sent twice, as `timeout`, a session's
-// end or a kill of the process group deliver it, and must not cut the
-// autosave short; a later one ends the process at once.
+// The first signal asks the game to end. Another one less than a second
+// later is the same request sent twice, as `timeout`, a session's end or a
+// kill of the process group deliver it, and must not cut the autosave short;
+// a later one ends the process at once.
 void onEndSignal(int signal) {
-    const long second = monotonicSecond();
+    const long long now = clockMs();
     if (endSignal == 0) {
-        firstSignalSecond = static_cast<std::sig_atomic_t>(second);
+        firstSignalMs = now;
         endSignal = signal;
         return;
     }
-    if (second - firstSignalSecond < 2) return;
+    if (now - firstSignalMs < 1000) return;
     std::signal(signal, SIG_DFL);
     std::raise(signal);  // delivered once this handler returns
 }
@@ -43,6 +47,8 @@ void catchEndSignals() {
 }
 
 bool endRequested() { return endSignal != 0; }
+
+void setEndSignalClock(long long (*millisecondsNow)()) { clockMs = millisecondsNow ? millisecondsNow : monotonicMs; }
 
 void setEndAction(void (*action)()) { endAction = action; }
 

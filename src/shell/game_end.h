@@ -10,6 +10,9 @@
 // first, ends the process at once.
 void catchEndSignals();
 bool endRequested();
+// The clock that times a second signal after the first, in milliseconds
+// (tests give their own; nullptr: the monotonic clock).
+void setEndSignalClock(long long (*millisecondsNow)());
 
 // What the game does when it ends; called at most once.
 void setEndAction(void (*action)());

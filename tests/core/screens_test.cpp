@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScreenKeySequences, ::testing::Values(
     KeysCase{"EnterOnSalvarSavesAndStays", {"Esc", "#103", "Enter"}, Screen::menu, MenuItem::save, false, {"save"}},
     KeysCase{"EnterOnSairQuits", {"Esc", "#101", "Enter"}, Screen::menu, MenuItem::quit, false, {"quit"}},
     KeysCase{"EnterOnContinuarResumes", {"Esc", "Enter"}, Screen::none, first, false, {}},
+    KeysCase{"AReopenedMenuOpensOnContinuar", {"Esc", "#101", "Esc", "Esc"}, Screen::menu, first, false, {}},
+    KeysCase{"EnterOnAReopenedMenuResumes", {"Esc", "#101", "Esc", "Esc", "Enter"}, Screen::none, first, false, {}},
     KeysCase{"AOpensHelpFromTheMenu", {"Esc", "a"}, Screen::help, first, false, {}},
     KeysCase{"EscFromThatHelpGoesBack", {"Esc", "a", "Esc"}, Screen::menu, MenuItem::help, false, {}},
     KeysCase{"SSharedOnlyHighlights", {"Esc", "s"}, Screen::menu, MenuItem::save, false, {}},

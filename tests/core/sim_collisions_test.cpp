@@ -75,11 +75,23 @@ TEST_F(Collisions, OneBuildingOfEachKindGoesPerTick) {
 
 // A stack of finished buildings under the car goes one a step, with a few
 // cues, not one per building: each cue replaces the one before anyway.
-TEST_F(Collisions, AStackUnderTheCarSoundsAtMostFourCuesAStep) {
+// The cap is four cues for each kind: a stack of one kind sounds four, a
+// stack of all three twelve (each cue replacing the one before).
+TEST_F(Collisions, AStackUnderTheCarSoundsAtMostFourCuesPerKindAStep) {
     for (int i = 0; i < 50; ++i) addResidence(building(0, 0, 1));
     demolishStep();
     EXPECT_EQ(residences.size(), 49u);
     EXPECT_EQ(playCount(demolitionCue), 4);
+
+    for (int i = 0; i < 50; ++i) {
+        addCommerce(building(0, 0, 1));
+        addIndustry(building(0, 0, 1));
+    }
+    demolishStep();
+    EXPECT_EQ(residences.size(), 48u);
+    EXPECT_EQ(commerces.size(), 49u);
+    EXPECT_EQ(industries.size(), 49u);
+    EXPECT_EQ(playCount(demolitionCue), 4 + 12);
 }
 
 TEST_F(Collisions, CompletionMakesABuildingDemolishable) {

@@ -149,6 +149,19 @@ std::string longDemo(int frames) {
     return text + "end " + std::to_string(frames * 16 + 1) + " 1:0000000000000000\n";
 }
 
+// Waits up to `ms` for the window to show a frame the replay drew: anything
+// but the black of a window nothing has drawn in yet.
+bool waitForAFrame(PlayedGame& game, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        const WindowPixels now = grabWindow(game);
+        for (unsigned char byte : now.rgb)
+            if (byte != 0) return true;
+        waitMs(50);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 // Every replay in a window hears a signal and the window's close between two
 // frames, says how far it came, exits 1 and writes no --save-out.
 TEST(Demo, AReplayInAWindowStopsWithinASecondWhenAskedTo) {
@@ -166,7 +179,7 @@ TEST(Demo, AReplayInAWindowStopsWithinASecondWhenAskedTo) {
         std::vector<std::string> arguments = {c.mode, "long.demo"};
         if (std::string(c.mode) == "--play") arguments.insert(arguments.end(), {"--save-out", "out.pxo"});
         ASSERT_TRUE(startReplayWindow(game, arguments, why)) << why;
-        waitMs(1000);
+        ASSERT_TRUE(waitForAFrame(game, 20000)) << "the replay never drew a frame";
         const auto asked = std::chrono::steady_clock::now();
         if (c.bySignal) {
             kill(game.pid, SIGTERM);

@@ -188,16 +188,25 @@ TEST_F(RealKeys, F12WritesAScreenshotAndNamesIt) {
 TEST_F(RealKeys, F11FillsTheScreenAndGivesTheWindowBack) {
     start();
     int width, height;
-    auto sizeAfterF11 = [&] {
+    // The size once it is the one expected, or after ten seconds the size
+    // it is: a loaded machine may resize late.
+    auto sizeAfterF11 = [&](const std::string& expected) {
         tapKey(game, "F11");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        windowSize(game, width, height);
-        return std::to_string(width) + "x" + std::to_string(height);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::string size;
+        do {
+            windowSize(game, width, height);
+            size = std::to_string(width) + "x" + std::to_string(height);
+            if (size == expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return size;
     };
     const int screenWidth = DisplayWidth(game.display, DefaultScreen(game.display));
     const int screenHeight = DisplayHeight(game.display, DefaultScreen(game.display));
-    EXPECT_EQ(sizeAfterF11(), std::to_string(screenWidth) + "x" + std::to_string(screenHeight));
-    EXPECT_EQ(sizeAfterF11(), "800x600");
+    const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+    EXPECT_EQ(sizeAfterF11(screen), screen);
+    EXPECT_EQ(sizeAfterF11("800x600"), "800x600");
 }
 
 }  // namespace

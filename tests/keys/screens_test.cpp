@@ -62,6 +62,17 @@ protected:
         }
         return last;
     }
+    // The picture once it has turned from `from` (changed, or back the same)
+    // and settled; a loaded machine may draw a key's effect late. After ten
+    // seconds, the picture as it is.
+    WindowPixels grabOnce(const WindowPixels& from, bool changed) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            if ((changedShare(from, grabWindow(game), middleTop, middleBottom) > 0) == changed) break;
+            sleepMs(50);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return settledGrab();
+    }
     void TearDown() override { stopGame(game); }
 };
 
@@ -77,10 +88,10 @@ TEST_P(EachScreen, CoversMuchOfThePictureAndGivesItBackWhenClosed) {
     stillPicture();
     const WindowPixels before = settledGrab();
     tapKey(game, GetParam().key);
-    const WindowPixels open = settledGrab();
+    const WindowPixels open = grabOnce(before, true);
     EXPECT_GT(changedShare(before, open, middleTop, middleBottom), 0.2);
     tapKey(game, GetParam().key);
-    const WindowPixels closed = settledGrab();
+    const WindowPixels closed = grabOnce(before, false);
     EXPECT_EQ(changedShare(before, closed, middleTop, middleBottom), 0.0);
 }
 
