@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/file_path.h"
-#include "shell/demo_file.h"
+#include "shell/state_change.h"
 #include "world/messages.h"
 #include "world/save_file.h"
 
@@ -18,24 +18,6 @@ namespace {
 
 std::string startDigest;     // the state just after start-up or the last load
 std::string loadedAutosave;  // the autosave that state came from, if any
-
-std::string fileBytes(const std::string& path) {
-    std::string bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return bytes;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
-}
-
-// The save file's bytes if it is a regular file (a pipe must not block).
-std::string savedBytes() {
-    struct stat info;
-    if (stat(saveFileName, &info) != 0 || !S_ISREG(info.st_mode)) return "";
-    return fileBytes(saveFileName);
-}
 
 using FileTime = std::filesystem::file_time_type;
 
@@ -103,7 +85,7 @@ std::string newerAutosave() {
 std::string currentStateBytes() { return saveGameBytes(); }
 
 void noteStartState(const std::string& loaded) {
-    startDigest = stateDigest(currentStateBytes());
+    startDigest = quickDigest(currentStateBytes());
     loadedAutosave = loaded;
 }
 
@@ -112,9 +94,10 @@ bool unsavedGameWaiting() {
     return !newer.empty() && newer != loadedAutosave;
 }
 
-void autosaveIfChanged() {
-    const std::string now = currentStateBytes();
-    if (now.empty() || stateDigest(now) == startDigest || now == savedBytes()) return;
+void autosaveIfChanged() { autosaveIfChanged(currentStateBytes()); }
+
+void autosaveIfChanged(const std::string& now) {
+    if (now.empty() || quickDigest(now) == startDigest || fileHolds(saveFileName, now)) return;
     const std::string path = slotToWrite();
     if (path.empty()) {
         std::fprintf(stderr, "Vilarota: the unsaved changes could not be kept: every autosave name is taken by something that is not a regular file\n");

@@ -28,8 +28,10 @@ void noteStartState(const std::string& loadedAutosave = "");
 // loaded.
 bool unsavedGameWaiting();
 // Writes an autosave if the state differs from both the start and the save
-// file, and says so in one line.
+// file, and says so in one line. `stateBytes`, when given, are
+// currentStateBytes() made already (the end makes them once for everything).
 void autosaveIfChanged();
+void autosaveIfChanged(const std::string& stateBytes);
 // True (with one line on the console and on the screen naming it) when an
 // autosave newer than the save exists.
 bool announceNewerAutosave();

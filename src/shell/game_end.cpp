@@ -3,6 +3,12 @@
 #include <time.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -18,10 +24,9 @@ long monotonicSecond() {
     return static_cast<long>(now.tv_sec);
 }
 
-// The first signal asks the game to end. Another one within the same or the
-// next clock second is the same request sent twice, as `timeout`, a session's
-// end or a kill of the process group deliver it, and must not cut the
-// autosave short; a later one ends the process at once.
+// The first signal asks the game to end. Another one within endGraceSeconds
+// is the same request sent again and must not cut the autosave short; a
+// later one ends the process at once.
 void onEndSignal(int signal) {
     const long second = monotonicSecond();
     if (endSignal == 0) {
@@ -29,7 +34,7 @@ void onEndSignal(int signal) {
         endSignal = signal;
         return;
     }
-    if (second - firstSignalSecond < 2) return;
+    if (second - firstSignalSecond <= endGraceSeconds) return;
     std::signal(signal, SIG_DFL);
     std::raise(signal);  // delivered once this handler returns
 }
@@ -50,4 +55,13 @@ void runEndAction() {
     if (endActionRan) return;
     endActionRan = true;
     if (endAction) endAction();
+}
+
+void endGameNow(int status) {
+    runEndAction();
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();  // the leak checker runs at exit otherwise
+#endif
+    std::_Exit(status);
 }

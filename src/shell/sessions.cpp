@@ -139,10 +139,12 @@ int runReplay() {
 
 // ---------------------------------------------------------------- play
 
-// What the game does when it ends by the window or a signal.
+// What the game does when it ends by the window or a signal. The state's
+// bytes are made once for the recording's digest and the autosave.
 void endOfGame() {
-    finishRecording();
-    autosaveIfChanged();
+    const std::string stateBytes = currentStateBytes();
+    finishRecording(stateBytes);
+    autosaveIfChanged(stateBytes);
 }
 
 // A game just loaded is where this session starts: the camera goes behind
@@ -201,10 +203,7 @@ void continueUnsavedGame() {
     if (loadNewestAutosave() == LoadOutcome::refused) showMessage("O jogo nao salvo nao pode ser carregado: comecando um jogo novo");
 }
 
-void quitGame() {
-    runEndAction();
-    std::exit(0);
-}
+void quitGame() { endGameNow(0); }
 
 // A recording holds no files beyond its start: it cannot load an autosave.
 bool unsavedGameOffered() { return commandLine.mode != RunMode::record && unsavedGameWaiting(); }

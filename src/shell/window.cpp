@@ -19,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/heap.h"
 #include "platform/x_autorepeat.h"
+#include "render/city_draw.h"
 #include "render/frame.h"
 #include "render/frame_update.h"
 #include "render/screenshot.h"
@@ -44,16 +45,16 @@ namespace {
 // next one, and keys other than closing the window do nothing.
 void noDisplay() {}
 
-// A signal only asks the game to end; it ends here, between two timer calls.
-// Key releases held back as possible auto-repeats take effect before the
-// game's timer runs its ticks.
+// A signal only asks the game to end; it ends here, in a timer call: before
+// the game's timer, or right after it when the signal came during its ticks
+// or its frame (gameTimer stops early then). Key releases held back as
+// possible auto-repeats take effect before the game's timer runs its ticks.
 void onTimer(int value) {
-    if (endRequested()) {
-        runEndAction();
-        std::exit(0);
+    if (!endRequested()) {
+        settleKeyReleases();
+        gameTimer(value);
     }
-    settleKeyReleases();
-    gameTimer(value);
+    if (endRequested()) endGameNow(0);
 }
 
 
@@ -106,6 +107,15 @@ void takeScreenshot() {
     }
 }
 
+// The window closed: the game ends as for a signal, without freeglut's own
+// exit.
+void windowClosed() { endGameNow(0); }
+
+// The game is about to end: a signal came, or the window was asked to close
+// (freeglut hears it once the frame in progress returns). A frame then stops
+// early and is never shown.
+bool endComing() { return endRequested() || windowCloseWaiting(); }
+
 }  // namespace
 
 // Every frame drawn in play is noted in a demo being recorded.
@@ -113,11 +123,16 @@ void displayFrame() {
     recordFrame();
     beginFrame();
     composeFrame();
-    if (screenshotAsked) {
-        screenshotAsked = false;
-        takeScreenshot();
+    // A frame cut short because the game is ending is never shown; what a
+    // frame changes in the game (beginFrame, endFrame) changes all the same,
+    // as a replay of the recording will change it.
+    if (!endComing()) {
+        if (screenshotAsked) {
+            screenshotAsked = false;
+            takeScreenshot();
+        }
+        glutSwapBuffers();
     }
-    glutSwapBuffers();
     endFrame();
 }
 
@@ -152,7 +167,8 @@ void registerPlayCallbacks() {
     glutSpecialFunc(specialKeyDown);
     glutSpecialUpFunc(repeatAwareSpecialUp);
     glutMotionFunc(mouseMotion);
-    glutCloseFunc(runEndAction);
+    glutCloseFunc(windowClosed);
+    setCityDrawStop(endComing);
 }
 
 void openWindow(std::vector<char*>& arguments) {
