@@ -18,6 +18,7 @@
 #include "end_bench/end_cities.h"
 #include "shell/autosave.h"
 #include "shell/demo_file.h"
+#include "shell/state_change.h"
 #include "world/city.h"
 #include "world/game_state.h"
 #include "world/history.h"
@@ -69,6 +70,7 @@ void BM_EndStateBytes(benchmark::State& state) {
     resetGame();
 }
 
+// The demos' digest, which a recording's end line holds.
 void BM_EndDigest(benchmark::State& state) {
     const City city = static_cast<City>(state.range(0));
     buildCity(city);
@@ -78,7 +80,18 @@ void BM_EndDigest(benchmark::State& state) {
     resetGame();
 }
 
-// The save file read whole, as the end reads it to compare.
+// The autosave's digest of the state, to tell a change from the start.
+void BM_EndQuickDigest(benchmark::State& state) {
+    const City city = static_cast<City>(state.range(0));
+    buildCity(city);
+    const std::string bytes = currentStateBytes();
+    for (auto _ : state) benchmark::DoNotOptimize(quickDigest(bytes));
+    setLabel(state, city);
+    resetGame();
+}
+
+// The save file read whole, as the end read it to compare before it looked
+// at the sizes first.
 void BM_EndReadSave(benchmark::State& state) {
     const City city = static_cast<City>(state.range(0));
     buildCity(city);
@@ -146,6 +159,7 @@ void endCities(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_EndStateBytes)->Apply(endCities);
 BENCHMARK(BM_EndDigest)->Apply(endCities);
+BENCHMARK(BM_EndQuickDigest)->Apply(endCities);
 BENCHMARK(BM_EndReadSave)->Apply(endCities);
 BENCHMARK(BM_EndWriteAutosave)->Apply(endCities);
 BENCHMARK(BM_EndAction)->Apply(endCities);

@@ -33,11 +33,14 @@ SKIPPED=(
   'StartWithoutDisplay.*'
   # fork and kill
   'SaveFile.KillingTheGameWhileItSavesLeavesTheOldOrTheNewSave'
+  # SIGTERM: Windows asks the game to end through the console's handler
+  'GameLoop.ASignalDuringACatchUpStopsItAfterTheTickInHandWithoutAFrame'
   # FIFOs and symbolic links
   'Autosaves.TheNewestRegularFileIsTheOneToContinue'
   'Autosaves.ALinkOrPipeInAnAutosavesPlaceIsNeverWrittenThrough'
   # FIFOs
   'History.PipesAndFoldersAreRefusedWithoutWaitingAndNeverWritten'
+  'StateChange.AFileHoldsTheBytesOnlyWhenEveryByteMatches'
   'DibFiles.PipesDevicesAndHugeFilesAreRefusedWithoutWaiting'
   'DemoFiles.RecordingIntoAPipeOrOverAnOldDemo'
   # symbolic links
