@@ -8,6 +8,7 @@
 #include "render/glut_shapes.h"
 #include "render/surface_color.h"
 #include "render/view_volume.h"
+#include "sim/car_watch.h"
 #include "world/game_state.h"
 
 namespace {
@@ -86,6 +87,20 @@ void leaveRoofAndFloorAttributes() {
     glTexCoord2f(1, 1);
 }
 
+// A building under construction is a wire cube; in the warning colour while
+// the car stands where it would be demolished once completed. The colour
+// is put back after, so what follows is drawn as before.
+void drawSite(const Building& b, const float* untextured) {
+    if (!unfinishedUnderCar(b)) {
+        drawWireCube(2);
+        return;
+    }
+    const float warning[4] = {1, 0.1f, 0, 1};
+    setSurfaceColor(warning, warning);
+    drawWireCube(2);
+    setSurfaceColor(untextured, untextured);
+}
+
 // `shown` false leaves out the geometry but makes every state change, so what
 // follows sees the same state as after drawing it.
 void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& textures, bool shown = true) {
@@ -95,7 +110,7 @@ void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& text
     if (b.built == 0) {
         setSurfaceColor(untextured, untextured);
         glTranslatef(b.x, b.y, b.z);
-        if (shown) drawWireCube(2);
+        if (shown) drawSite(b, untextured);
     } else if (b.built == 1) {
         bool textured = game.texturesOn == 1;
         if (textured) {

@@ -3,6 +3,7 @@
 #include "models/scenery.h"
 #include "render/car_pose.h"
 #include "render/season.h"
+#include "sim/car_watch.h"
 #include "vehicle/camera.h"
 #include "world/game_state.h"
 
@@ -19,6 +20,7 @@ void swim(Dolphin& d, int number) {
 void beginFrame() {
     placeCamera();
     seasonStep();
+    watchTheCar();
 }
 
 void endFrame() {

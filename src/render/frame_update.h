@@ -1,7 +1,8 @@
 // What a frame changes in the game, apart from drawing it: before it, the
-// camera's placement and the day's seasonal colour step; after it, the fade
-// of the car's side-step tilt and the dolphins' swim. Without GL, so replays
-// without a window make the same changes as the window does.
+// camera's placement, the day's seasonal colour step and the warnings about
+// where the car stands; after it, the fade of the car's side-step tilt and
+// the dolphins' swim. Without GL, so replays without a window make the same
+// changes as the window does.
 #pragma once
 
 void beginFrame();

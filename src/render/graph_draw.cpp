@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/graph_scale.h"
+#include "render/hud_text.h"
 #include "render/overlay_draw.h"
 #include "world/game_state.h"
 #include "world/history.h"
@@ -156,8 +157,8 @@ void currentValuesList(float x, float y) {
 
 void drawHistoryGraph() {
     const float width = static_cast<float>(overlayWidth()), height = static_cast<float>(overlayHeight());
-    const float margin = 20;
-    const Rect panel = {margin, margin, width - margin, height - margin};
+    const float margin = 12;
+    const Rect panel = {margin, std::max(margin, hudTopBandBottom(overlayHeight()) + 4), width - margin, height - margin};
     drawPanel(panel.left, panel.top, panel.right - panel.left, panel.bottom - panel.top);
     text(panel.left + 20, panel.top + 30, "A cidade ao longo do tempo", titleFont, {1, 1, 1});
 

@@ -146,6 +146,10 @@ std::string axisLabel(double value) {
 
 std::string valueLabel(double value) {
     char text[64];
+    if (std::fabs(value) < 1e15) {
+        std::snprintf(text, sizeof text, "%.0f", value);  // as the HUD writes it
+        return text;
+    }
     std::snprintf(text, sizeof text, "%.15g", value);
     return withCommas(text);
 }

@@ -35,7 +35,8 @@ std::vector<std::size_t> decimateMonths(std::size_t count, int columns,
 
 // A tick's label, short: "250", "1,5 mil", "100 mi", "2 bi", "1e+300".
 std::string axisLabel(double value);
-// A current value in full, as far as a double's digits go: "100000000", "-12.5".
+// A current value as the HUD writes it, in whole units: "100000000", "14269";
+// from 1e15 up, to a double's digits: "1e+300".
 std::string valueLabel(double value);
 // "02/2012".
 std::string monthLabel(int month, int year);

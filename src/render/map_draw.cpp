@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "render/hud_text.h"
 #include "render/map_layout.h"
 #include "render/overlay_draw.h"
 #include "world/game_state.h"
@@ -29,18 +30,18 @@ void drawDots(const MapDots& dots) {
     drawBatch(dots.batch, GL_POINTS);
 }
 
-// Limits drawing to the world square (GL counts rows from the bottom).
+// Limits drawing to the frame (GL counts rows from the bottom).
 void clipToWorld(const MapFrame& f) {
     glScissor(static_cast<GLint>(f.left), static_cast<GLint>(static_cast<float>(overlayHeight()) - f.top - f.size),
               static_cast<GLsizei>(f.size), static_cast<GLsizei>(f.size));
     glEnable(GL_SCISSOR_TEST);
 }
 
-void drawTitle(const MapFrame& f) {
+void drawTitle(const MapFrame& f, float below) {
     void* font = GLUT_BITMAP_HELVETICA_18;
     const std::string title = "Mapa - Tab fecha";
     const float x = f.left + (f.size - static_cast<float>(overlayTextWidth(title, font))) / 2;
-    const float y = f.top >= 22 ? f.top - 8 : f.top + 18;  // above the square when there is room
+    const float y = f.top - below >= 22 ? f.top - 8 : f.top + 18;  // above the square when there is room
     drawOverlayText(x, y, title, font);
 }
 
@@ -107,11 +108,13 @@ void drawLegend(const MapFrame& f) {
 
 }  // namespace
 
+// Below the HUD's top lines, so they stay readable over the map.
 void drawWorldMap() {
-    const MapFrame frame = mapFrameFor(overlayWidth(), overlayHeight());
+    const float below = hudTopBandBottom(overlayHeight());
+    const MapFrame frame = mapFrameShowing(overlayWidth(), overlayHeight(), below, game);
     buildMapArrays(frame, game, arrays);
 
-    drawPanel(0, 0, static_cast<float>(overlayWidth()), static_cast<float>(overlayHeight()));
+    drawPanel(0, below, static_cast<float>(overlayWidth()), static_cast<float>(overlayHeight()) - below);
     // Client array state is not part of what endOverlay gives back.
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -132,5 +135,5 @@ void drawWorldMap() {
     drawBatch(arrays.triangles, GL_TRIANGLES);
     drawLegend(frame);
     glPopClientAttrib();
-    drawTitle(frame);
+    drawTitle(frame, below);
 }

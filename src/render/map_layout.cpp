@@ -81,10 +81,22 @@ Axes headingAxes(float headingDegrees) {
     return {s, -c, c, s};
 }
 
-// The car, kept on the square's edge when it has driven off the world.
+// The car, kept on the frame's edge when it is farther out than the frame shows.
 MapPoint carCentre(const MapFrame& frame, const GameState& state) {
-    return toMap(frame, std::clamp(state.car.x, -kWorldHalf, kWorldHalf),
-                 std::clamp(state.car.z, -kWorldHalf, kWorldHalf));
+    return toMap(frame, std::clamp(state.car.x, -frame.half, frame.half), std::clamp(state.car.z, -frame.half, frame.half));
+}
+
+bool carOutsideWorld(const GameState& state) {
+    return std::fabs(state.car.x) > kWorldHalf || std::fabs(state.car.z) > kWorldHalf;
+}
+
+// From the car to the nearest point of the world's edge.
+void addWayBack(const MapFrame& frame, const GameState& state, MapBatch& lines) {
+    if (!carOutsideWorld(state)) return;
+    const MapPoint edge =
+        toMap(frame, std::clamp(state.car.x, -kWorldHalf, kWorldHalf), std::clamp(state.car.z, -kWorldHalf, kWorldHalf));
+    lines.vertex(carCentre(frame, state), mapcolor::wayBack);
+    lines.vertex(edge, mapcolor::wayBack);
 }
 
 // A dart about `c`: its tip `ahead` pixels forward, its two back corners
@@ -132,7 +144,24 @@ MapFrame mapFrameFor(int windowWidth, int windowHeight) {
 
 MapPoint toMap(const MapFrame& frame, float worldX, float worldZ) {
     const float scale = frame.scale();
-    return {frame.left + (worldX + kWorldHalf) * scale, frame.top + (worldZ + kWorldHalf) * scale};
+    return {frame.left + (worldX + frame.half) * scale, frame.top + (worldZ + frame.half) * scale};
+}
+
+MapFrame mapFrameShowing(int windowWidth, int windowHeight, float below, const GameState& state) {
+    const int top = static_cast<int>(std::ceil(std::max(0.0f, below)));
+    MapFrame f = mapFrameFor(windowWidth, std::max(1, windowHeight - top));
+    f.top += static_cast<float>(top);
+    if (carOutsideWorld(state)) {
+        const float farthest = std::max(std::fabs(state.car.x), std::fabs(state.car.z));
+        f.half = std::min(kMapReach, farthest * 1.1f + 10);
+    }
+    return f;
+}
+
+MapRect worldSquareOnMap(const MapFrame& frame) {
+    if (frame.half == kWorldHalf) return {frame.left, frame.top, frame.left + frame.size, frame.top + frame.size};
+    const MapPoint a = toMap(frame, -kWorldHalf, -kWorldHalf), b = toMap(frame, kWorldHalf, kWorldHalf);
+    return {a.x, a.y, b.x, b.y};
 }
 
 MapColor underConstruction(MapColor built) {
@@ -189,13 +218,15 @@ void buildMapArrays(const MapFrame& frame, const GameState& state, MapArrays& ou
     startDots(out.trees, treeDotSize(frame), trees.size());
     startDots(out.buildings, buildingSquareSize(frame), residences.size() + commerces.size() + industries.size());
 
-    out.ground.rect(frame.left, frame.top, frame.left + frame.size, frame.top + frame.size, mapcolor::ground);
+    const MapRect world = worldSquareOnMap(frame);
+    out.ground.rect(world.x0, world.y0, world.x1, world.y1, mapcolor::ground);
     addRoads(frame, out.roads);
     addTrees(frame, out.trees);
     addBuildings(frame, residences, mapcolor::residence, out);
     addBuildings(frame, commerces, mapcolor::commerce, out);
     addBuildings(frame, industries, mapcolor::industry, out);
     addViewOutline(frame, state, out.lines);
+    addWayBack(frame, state, out.lines);
     addCar(frame, state, out.triangles);
 }
 

@@ -17,11 +17,26 @@ struct MapFrame {
     float left = 0;
     float top = 0;
     float size = 1;
-    float scale() const { return size / (2 * kWorldHalf); }  // pixels per world unit
+    float half = kWorldHalf;  // the frame shows -half..half on x and z
+    float scale() const { return size / (2 * half); }  // pixels per world unit
 };
 
 // The largest square that fits the window with a margin around it, centred.
 MapFrame mapFrameFor(int windowWidth, int windowHeight);
+
+// The frame the map draws in: the largest square below the HUD's top lines
+// (`below` pixels from the top), showing the world; with the car outside the
+// world, showing as far out as the car (up to kMapReach), so the car is
+// drawn where it is.
+MapFrame mapFrameShowing(int windowWidth, int windowHeight, float below, const GameState& state);
+constexpr float kMapReach = 2000;
+
+// The world square's corners in map pixels: the whole frame when it shows
+// the world alone.
+struct MapRect {
+    float x0, y0, x1, y1;
+};
+MapRect worldSquareOnMap(const MapFrame& frame);
 
 struct MapPoint {
     float x, y;
@@ -44,6 +59,7 @@ constexpr MapColor industry{230, 45, 45, 255};
 constexpr MapColor car{255, 255, 255, 255};
 constexpr MapColor carEdge{0, 0, 0, 255};
 constexpr MapColor view{255, 255, 255, 150};
+constexpr MapColor wayBack{255, 230, 0, 255};
 }  // namespace mapcolor
 
 // A kind's colour for a building still under construction: halfway to white.
@@ -71,7 +87,9 @@ struct MapDots {
 // Everything the map draws from the game, in drawing order: the world square
 // (a quad), the roads, trees and completed buildings as dots, the buildings
 // under construction as hollow squares (four thin quads each), the view's
-// outline as lines, then the car as triangles (a dark rim under a white dart).
+// outline as lines (and, with the car outside the world, the way back from
+// it to the world's edge), then the car as triangles (a dark rim under a
+// white dart).
 struct MapArrays {
     MapBatch ground;
     MapDots roads;

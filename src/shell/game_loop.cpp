@@ -11,6 +11,8 @@
 #include "sim/growth.h"
 #include "sim/roads_trees.h"
 #include "vehicle/driving.h"
+#include "world/calendar.h"
+#include "world/game_speed.h"
 #include "world/game_state.h"
 #include "world/history.h"
 #include "world/screens.h"
@@ -40,11 +42,9 @@ void advanceCalendar() {
     game.tickInDay = 0;
     if (game.day == 30) {
         game.day = 0;
-        ++game.month;
-        if (game.month == 13) {
-            ++game.year;
-            game.month = 1;
-        }
+        const CalendarMonth next = monthAfter(CalendarMonth{game.month, game.year});
+        game.month = next.month;
+        game.year = next.year;
         monthlyEconomy();
         recordMonthEnd();
     }
@@ -126,8 +126,8 @@ bool endPending() {
 
 }  // namespace
 
-// Runs ticks until the simulated clock is ahead of the elapsed time, then
-// draws one frame and arms the next call. Missed time is made up in full, as
+// Runs ticks until the simulated clock is ahead of the elapsed time (as many
+// per millisecond as the game's speed), then draws one frame and arms the next call. Missed time is made up in full, as
 // long as making it up takes less than maxCatchUpMs.
 void gameTimer(int) {
     if (endPending()) return;
@@ -144,7 +144,7 @@ void gameTimer(int) {
     do {
         int now = elapsedMs();
         if (game.simClockMs == 0) game.simClockMs = now;
-        runTick();
+        for (int n = gameSpeed(); n > 0; --n) runTick();  // the player's pace: ticks per millisecond
         ++game.simClockMs;
         delay = game.simClockMs - now;
         if (delay <= 0 && now - start >= maxCatchUpMs) {

@@ -2,11 +2,13 @@
 
 #include <cctype>
 
+#include "shell/autosave.h"
 #include "shell/screen_keys.h"
 #include "shell/sound_cues.h"
 #include "sim/roads_trees.h"
 #include "sim/zoning.h"
 #include "vehicle/driving.h"
+#include "world/game_speed.h"
 #include "world/game_state.h"
 #include "world/save_file.h"
 
@@ -56,10 +58,15 @@ void pressLetter(char key) {
 
 void keyDown(unsigned char key, int, int) {
     if (screenKeyDown(key)) return;
+    if (std::tolower(key) != 's') notePlayed();  // saving alone is not playing
     if (key == ' ') {
         game.brakeHeld = 1;
     } else if (key >= '1' && key <= '4') {
         game.viewMode = key - '0';
+    } else if (key == '+' || key == '=') {  // '=' is the unshifted '+' key
+        raiseGameSpeed();
+    } else if (key == '-') {
+        lowerGameSpeed();
     } else {
         pressLetter(static_cast<char>(std::tolower(key)));
     }
@@ -91,7 +98,10 @@ byte* arrowFlag(int key) {
 
 void specialDown(int key, int, int) {
     if (screenSpecialDown(key)) return;
-    if (byte* flag = arrowFlag(key)) *flag = 1;
+    if (byte* flag = arrowFlag(key)) {
+        *flag = 1;
+        notePlayed();
+    }
 }
 
 void specialUp(int key, int, int) {
@@ -100,6 +110,7 @@ void specialUp(int key, int, int) {
 
 // One degree of camera turn per pixel of horizontal drag.
 void mouseDrag(int x, int) {
+    notePlayed();
     game.cameraHeading += static_cast<float>(x - game.lastMouseX);
     game.lastMouseX = x;
 }

@@ -1,14 +1,18 @@
 #include "shell/screen_keys.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <string>
 
+#include "sim/inspector.h"
 #include "world/screens.h"
 
 namespace {
 
 void nothing() {}
 bool never() { return false; }
-MenuActions actions = {nothing, nothing, nothing, never};
+MenuActions actions = {nothing, nothing, nothing, nothing, never};
 
 
 char firstLetter(MenuItem item) { return static_cast<char>(std::tolower(menuItemLabel(item)[0])); }
@@ -51,6 +55,7 @@ void choose(MenuItem item) {
         case MenuItem::help:
             screens.open = Screen::help;
             screens.helpFromMenu = true;
+            screens.helpPage = 0;
             break;
         case MenuItem::quit: actions.quit(); break;
     }
@@ -72,9 +77,30 @@ void menuLetter(unsigned char key) {
     if (matching == 1) choose(screens.menuItem);
 }
 
+void quitProblemKey(unsigned char key) {
+    const int letter = std::tolower(key);
+    if (key == keyEscape || letter == 'v') {
+        closeScreens();
+    } else if (key == keyEnter || key == '\n' || letter == 't') {
+        closeScreens();
+        actions.quit();  // opens this screen again if it fails again
+    } else if (letter == 's') {
+        actions.quitWithoutSaving();
+    }
+}
+
+// F1 or Esc leaves the help: back to the menu it was opened from, or to the game.
+void leaveHelp() {
+    screens.open = screens.helpFromMenu ? Screen::menu : Screen::none;
+    screens.helpFromMenu = false;
+}
+
+void turnHelpPage(int step) { screens.helpPage = std::clamp(screens.helpPage + step, 0, helpPages - 1); }
+
 void pausedKey(unsigned char key) {
-    if (screens.open == Screen::help) {  // the help opened from the menu
-        if (key == keyEscape) screens.open = Screen::menu;
+    if (screens.open == Screen::quitProblem) return quitProblemKey(key);
+    if (screens.open == Screen::help) {
+        if (key == keyEscape) leaveHelp();
         return;
     }
     if (key == keyEscape) {
@@ -87,8 +113,11 @@ void pausedKey(unsigned char key) {
 }
 
 void pausedSpecial(int key) {
+    if (screens.open == Screen::quitProblem) return;
     if (screens.open == Screen::help) {
-        if (key == keyF1) screens.open = Screen::menu;
+        if (key == keyF1) leaveHelp();
+        if (key == keyPageDown || key == 102 || key == 103) turnHelpPage(1);  // or right, down arrow
+        if (key == keyPageUp || key == 100 || key == 101) turnHelpPage(-1);   // or left, up arrow
         return;
     }
     if (key == 101) moveHighlight(-1);  // up arrow
@@ -99,11 +128,26 @@ void pausedSpecial(int key) {
 void toggle(Screen screen) {
     screens.open = screens.open == screen ? Screen::none : screen;
     screens.helpFromMenu = false;
+    screens.helpPage = 0;
+}
+
+// What the building panel shows as it opens goes to the console too.
+void printInspector() {
+    std::string said = "\n";
+    for (const std::string& line : inspectorLinesNearCar()) said += "Vilarota: " + line + "\n";
+    std::fputs(said.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 void setMenuActions(const MenuActions& newActions) { actions = newActions; }
+
+void showQuitProblem(const std::string& why) {
+    screens.open = Screen::quitProblem;
+    screens.helpFromMenu = false;
+    screens.quitProblem = why;
+}
 
 bool screenKeyDown(unsigned char key) {
     if (gamePaused()) {
@@ -112,6 +156,11 @@ bool screenKeyDown(unsigned char key) {
     }
     if (key == keyTab) {
         toggle(Screen::map);
+        return true;
+    }
+    if (key == 'i' || key == 'I') {
+        toggle(Screen::inspector);
+        if (screens.open == Screen::inspector) printInspector();
         return true;
     }
     if (key != keyEscape) return false;

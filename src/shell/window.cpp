@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "render/city_draw.h"
 #include "render/frame.h"
 #include "render/frame_update.h"
+#include "render/overlay_draw.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
@@ -45,11 +47,65 @@ namespace {
 // next one, and keys other than closing the window do nothing.
 void noDisplay() {}
 
+// The window was closed but the unsaved play could not be kept: a small
+// window of its own says why and lets the player try again or leave.
+bool gameWindowGone = false;
+std::string closeProblem;
+bool processEnding = false;
+void noteProcessEnding() { processEnding = true; }
+
+void drawCloseProblem() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginOverlay();
+    drawOverlayText(20, 40, "O jogo nao salvo nao pode ser guardado", GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
+    drawOverlayText(20, 70, "Motivo: " + closeProblem, GLUT_BITMAP_HELVETICA_12);
+    drawOverlayText(20, 110, "t ou Enter: tentar de novo", GLUT_BITMAP_HELVETICA_18);
+    drawOverlayText(20, 136, "s ou fechar a janela: Sair sem salvar", GLUT_BITMAP_HELVETICA_18);
+    endOverlay();
+    glutSwapBuffers();
+}
+
+void closeProblemKey(unsigned char key, int, int) {
+    const int letter = std::tolower(key);
+    if (letter == 's') std::exit(0);
+    if (letter != 't' && key != '\r' && key != '\n') return;
+    std::string why;
+    if (autosaveIfChanged(&why) != AutosaveOutcome::failed) std::exit(0);
+    closeProblem = why;
+    glutPostRedisplay();
+}
+
+void closeProblemReshape(int width, int height) {
+    game.windowWidth = width;
+    game.windowHeight = height;
+    glViewport(0, 0, width, height);
+}
+
+// The window's close in play: the end action keeps the play; when it can't,
+// the game's window is gone all the same (GLUT closes it), so the choice
+// opens in a window of its own. Closing that one too leaves without saving.
+void onPlayWindowClose() {
+    if (processEnding) return;  // GLUT closes its windows as the process exits
+    if (gameWindowGone) std::exit(0);
+    runEndAction();
+    if (lastAutosaveFailure().empty()) endGameNow(0);
+    gameWindowGone = true;
+    closeProblem = lastAutosaveFailure();
+    glutInitWindowSize(std::max(640, overlayTextWidth("Motivo: " + closeProblem, GLUT_BITMAP_HELVETICA_12) + 40), 170);
+    glutCreateWindow("Vilarota - o jogo nao salvo nao pode ser guardado");
+    glutDisplayFunc(drawCloseProblem);
+    glutReshapeFunc(closeProblemReshape);
+    glutKeyboardFunc(closeProblemKey);
+    glutCloseFunc(onPlayWindowClose);
+}
+
 // A signal only asks the game to end; it ends here, in a timer call: before
 // the game's timer, or right after it when the signal came during its ticks
 // or its frame (gameTimer stops early then). Key releases held back as
 // possible auto-repeats take effect before the game's timer runs its ticks.
 void onTimer(int value) {
+    if (gameWindowGone) return;  // the game is over; only the choice after a failed autosave is left
     if (!endRequested()) {
         settleKeyReleases();
         gameTimer(value);
@@ -107,10 +163,6 @@ void takeScreenshot() {
     }
 }
 
-// The window closed: the game ends as for a signal, without freeglut's own
-// exit.
-void windowClosed() { endGameNow(0); }
-
 // The game is about to end: a signal came, or the window was asked to close
 // (freeglut hears it once the frame in progress returns). A frame then stops
 // early and is never shown.
@@ -159,6 +211,50 @@ void specialKeyDown(int key, int x, int y) {
 
 }  // namespace
 
+namespace {
+
+std::string noticeText;
+int noticeStatus = 1;
+
+void drawNotice() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginOverlay();
+    const float width = static_cast<float>(overlayTextWidth(noticeText, GLUT_BITMAP_HELVETICA_18)) + 40;
+    const float left = std::max(0.0f, (static_cast<float>(overlayWidth()) - width) / 2);
+    const float top = static_cast<float>(overlayHeight()) / 2 - 40;
+    drawPanel(left, top, width, 80);
+    drawOverlayText(left + 20, top + 32, noticeText, GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
+    drawOverlayText(left + 20, top + 60, "Qualquer tecla fecha esta janela", GLUT_BITMAP_HELVETICA_12, 0.8f, 0.8f, 0.8f);
+    endOverlay();
+    glutSwapBuffers();
+}
+
+void endNotice() { std::exit(noticeStatus); }
+void endNoticeOnKey(unsigned char, int, int) { endNotice(); }
+void endNoticeOnSpecial(int, int, int) { endNotice(); }
+void endNoticeOnTimer(int) { endNotice(); }
+void noticeReshape(int width, int height) {
+    game.windowWidth = width;
+    game.windowHeight = height;
+    glViewport(0, 0, width, height);
+}
+
+}  // namespace
+
+void showNoticeAndExit(const std::string& text, int status) {
+    noticeText = text;
+    noticeStatus = status;
+    glutDisplayFunc(drawNotice);
+    glutReshapeFunc(noticeReshape);
+    glutKeyboardFunc(endNoticeOnKey);
+    glutSpecialFunc(endNoticeOnSpecial);
+    glutCloseFunc(endNotice);
+    glutTimerFunc(10000, endNoticeOnTimer, 0);
+    glutMainLoop();
+    std::exit(status);
+}
+
 void registerPlayCallbacks() {
     glutDisplayFunc(displayFrame);
     glutReshapeFunc(reshape);
@@ -167,7 +263,10 @@ void registerPlayCallbacks() {
     glutSpecialFunc(specialKeyDown);
     glutSpecialUpFunc(repeatAwareSpecialUp);
     glutMotionFunc(mouseMotion);
-    glutCloseFunc(windowClosed);
+    // The close callback decides whether the process ends (onPlayWindowClose).
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutCloseFunc(onPlayWindowClose);
+    std::atexit(noteProcessEnding);  // runs before GLUT's own clean-up, registered earlier
     setCityDrawStop(endComing);
 }
 

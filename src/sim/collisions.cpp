@@ -24,7 +24,7 @@ void demolishKind(std::vector<Building>& kind, int& counter, const char* said) {
     std::size_t matches = 0;
     std::size_t last = 0;
     visitCells(grid, cellsNear(cx, cz, 2), [&](const GridEntry& e) {
-        if (e.x - 2 < cx && cx < e.x + 2 && e.z - 2 < cz && cz < e.z + 2 && kind[e.index].built != 0) {
+        if (inDemolitionSquare(e.x, e.z, cx, cz) && kind[e.index].built != 0) {
             ++matches;
             last = std::max<std::size_t>(last, e.index);
         }

@@ -5,27 +5,6 @@
 
 namespace {
 
-float residenceTarget(const Building& b) {
-    float t = 8;
-    if (b.nearestResidence > 20) t = 6;
-    if (b.nearestCommerce > 20) t = 4;
-    if (b.nearestIndustry <= 20) t = 2;
-    return t;
-}
-
-float industryTarget(const Building& b) {
-    float t = 4;
-    if (b.nearestIndustry > 20 || game.jobRatioSum >= 1.5) t = 2;
-    return t;
-}
-
-float commerceTarget(const Building& b) {
-    float t = 8;
-    if (b.nearestCommerce > 20 || game.jobRatioSum >= 1.8) t = 4;
-    if (b.nearestResidence > 20 || game.jobRatioSum >= 1.2) t = 2;
-    return t;
-}
-
 // Every building's step seeds the generator with the current second and takes
 // one draw. Within one daily pass, while the second stays the same, that gives
 // the same draw and leaves the generator in the same state each time, so the
@@ -49,7 +28,7 @@ int growthDraw() {
 
 // One day of a building's life: construction days, then every growDays days
 // a step toward the target height, with a small chance of decline.
-void growBuilding(Building& b, float (*target)(const Building&), float highest) {
+void growBuilding(Building& b, BuildingKind kind) {
     int r = growthDraw();
     ++b.dayCount;
     if (b.built == 0) {
@@ -59,10 +38,10 @@ void growBuilding(Building& b, float (*target)(const Building&), float highest) 
         return;
     }
     if (b.dayCount < b.growDays) return;
-    float t = target(b);
+    float t = growthTarget(growthChecks(kind, b, game.jobRatioSum));
     if (t <= b.height) {
         b.height = t;
-    } else if (r >= 40 && b.height < highest) {
+    } else if (r >= 40 && b.height < highestGrowth(kind)) {
         b.height += 2;
     }
     if (r <= 3 && b.height > 2) b.height -= 2;
@@ -71,9 +50,51 @@ void growBuilding(Building& b, float (*target)(const Building&), float highest) 
 
 }  // namespace
 
-void growResidence(Building& b) { growBuilding(b, residenceTarget, 8); }
-void growIndustry(Building& b) { growBuilding(b, industryTarget, 4); }
-void growCommerce(Building& b) { growBuilding(b, commerceTarget, 6); }
+// Each condition is written as the negation of the rule's test for "far"
+// or "too many jobs", so the comparisons are the rule's own.
+GrowthChecks growthChecks(BuildingKind kind, const Building& b, double jobRatioSum) {
+    GrowthChecks c;
+    auto add = [&c](const char* label, bool met, float cap) { c.items[c.count++] = {label, met, cap}; };
+    switch (kind) {
+        case BuildingKind::residence:
+            add("outra casa a menos de 20", !(b.nearestResidence > 20), 6);
+            add("comercio a menos de 20", !(b.nearestCommerce > 20), 4);
+            add("nenhuma industria a menos de 20", !(b.nearestIndustry <= 20), 2);
+            break;
+        case BuildingKind::industry:
+            add("outra industria a menos de 20", !(b.nearestIndustry > 20), 2);
+            add("empregos por casa abaixo de 1,5", !(jobRatioSum >= 1.5), 2);
+            break;
+        case BuildingKind::commerce:
+            add("outro comercio a menos de 20", !(b.nearestCommerce > 20), 4);
+            add("empregos por casa abaixo de 1,8", !(jobRatioSum >= 1.8), 4);
+            add("casa a menos de 20", !(b.nearestResidence > 20), 2);
+            add("empregos por casa abaixo de 1,2", !(jobRatioSum >= 1.2), 2);
+            break;
+    }
+    return c;
+}
+
+float growthTarget(const GrowthChecks& checks) {
+    float t = 8;
+    for (int i = 0; i < checks.count; ++i) {
+        if (!checks.items[i].met && checks.items[i].capWhenUnmet < t) t = checks.items[i].capWhenUnmet;
+    }
+    return t;
+}
+
+float highestGrowth(BuildingKind kind) {
+    switch (kind) {
+        case BuildingKind::residence: return 8;
+        case BuildingKind::industry: return 4;
+        case BuildingKind::commerce: return 6;
+    }
+    return 8;
+}
+
+void growResidence(Building& b) { growBuilding(b, BuildingKind::residence); }
+void growIndustry(Building& b) { growBuilding(b, BuildingKind::industry); }
+void growCommerce(Building& b) { growBuilding(b, BuildingKind::commerce); }
 
 void dailyGrowth() {
     passDraw = {true, false, 0, 0};

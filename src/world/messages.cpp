@@ -10,6 +10,7 @@ namespace {
 struct Message {
     std::string text;
     int shownAtMs;
+    int lifeMs;
 };
 
 std::deque<Message> messages;
@@ -17,13 +18,16 @@ std::deque<Message> messages;
 }  // namespace
 
 // A line said again while still shown stays one line, shown anew.
-void showMessage(const std::string& text) {
+void showMessage(const std::string& text) { showMessageFor(text, messageLifeMs); }
+
+void showMessageFor(const std::string& text, int lifeMs) {
     const int now = elapsedMs();
-    if (!messages.empty() && messages.back().text == text && now - messages.back().shownAtMs < messageLifeMs) {
+    if (!messages.empty() && messages.back().text == text && now - messages.back().shownAtMs < messages.back().lifeMs) {
         messages.back().shownAtMs = now;
+        messages.back().lifeMs = lifeMs;
         return;
     }
-    messages.push_back({text, now});
+    messages.push_back({text, now, lifeMs});
     while (messages.size() > static_cast<std::size_t>(messagesShown)) messages.pop_front();
 }
 
@@ -31,12 +35,14 @@ std::vector<std::string> visibleMessages() {
     const int now = elapsedMs();
     std::vector<std::string> lines;
     for (const Message& m : messages) {
-        if (now - m.shownAtMs < messageLifeMs) lines.push_back(m.text);
+        if (now - m.shownAtMs < m.lifeMs) lines.push_back(m.text);
     }
     return lines;
 }
 
 void clearMessages() { messages.clear(); }
+
+void showStartHint() { showMessageFor(startHint, startHintMs); }
 
 namespace {
 [[maybe_unused]] const bool resetWithTheGame = alsoOnReset(clearMessages);

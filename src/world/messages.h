@@ -9,6 +9,13 @@ constexpr int messagesShown = 3;
 
 // Adds a line, stamped with the loop's elapsed time.
 void showMessage(const std::string& text);
+// The same, kept `lifeMs` instead (the hint at a session's start).
+void showMessageFor(const std::string& text, int lifeMs);
 // The lines still alive now, oldest first.
 std::vector<std::string> visibleMessages();
 void clearMessages();
+
+// The hint every session starts with, shown for startHintMs.
+constexpr const char* startHint = "F1: ajuda   Esc: menu";
+constexpr int startHintMs = 10000;
+void showStartHint();

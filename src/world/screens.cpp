@@ -5,7 +5,7 @@
 Screens screens;
 
 bool gamePaused() {
-    return screens.open == Screen::menu || (screens.open == Screen::help && screens.helpFromMenu);
+    return screens.open == Screen::menu || screens.open == Screen::quitProblem || screens.open == Screen::help;
 }
 
 void resetScreens() { screens = Screens{}; }

@@ -1,17 +1,23 @@
-// What is open over the game: the help page, the pause menu, the map of the
-// world or the graph of the city over time (one at a time), and the menu's
-// highlighted item. Drawing reads it; the keyboard changes it.
+// What is open over the game: the help pages, the pause menu, the map of the
+// world, the graph of the city over time, the panel about the nearest
+// building or the choice after a failed Sair (one at a time), the help's page
+// and the menu's highlighted item. Drawing reads it; the keyboard changes it.
 #pragma once
+#include <string>
 
-enum class Screen { none, help, menu, map, graph };
+enum class Screen { none, help, menu, map, graph, quitProblem, inspector };
+
+constexpr int helpPages = 4;  // the keys, then three of how the city works
 
 enum class MenuItem { resume, save, continueUnsaved, help, quit };
 
 struct Screens {
     Screen open = Screen::none;
     bool helpFromMenu = false;       // Esc on that help page goes back to the menu
+    int helpPage = 0;                // 0 to helpPages - 1
     MenuItem menuItem = MenuItem::resume;
     bool unsavedAvailable = false;   // a newer autosave exists: its item is offered
+    std::string quitProblem;         // why Sair could not keep the unsaved play
 };
 
 extern Screens screens;
@@ -25,6 +31,7 @@ const char* menuItemLabel(MenuItem item);
 // Whether the item is in the menu now (the unsaved game only while there is one).
 bool menuOffers(MenuItem item);
 
-// The game stands still while the menu, or the help opened from it, is open.
+// The game stands still while the menu, the help or the choice after a
+// failed Sair is open.
 bool gamePaused();
 void resetScreens();

@@ -25,7 +25,7 @@ TEST_F(RenderHudTextTest, StartOfGameShowsMoneyPopulationModeAndDate) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].text, "Dinheiro     100000000");
     EXPECT_EQ(lines[1].text, "Populacao    0");
-    EXPECT_EQ(lines[2].text, "F");
+    EXPECT_EQ(lines[2].text, "Modo: F");
     EXPECT_EQ(lines[3].text, "1 / 1 / 2012");
     const float places[4][2] = {{5, 15}, {5, 30}, {5, 45}, {460, 15}};
     for (int i = 0; i < 4; ++i) {
@@ -42,7 +42,7 @@ TEST_F(RenderHudTextTest, MoneyAndPopulationRoundWithoutSeparators) {
     std::vector<std::string> t = texts();
     EXPECT_EQ(t[0], "Dinheiro     1234568");
     EXPECT_EQ(t[1], "Populacao    2");
-    EXPECT_EQ(t[2], "I");
+    EXPECT_EQ(t[2], "Modo: I");
     state.money = -5e20;
     EXPECT_EQ(texts()[0], "Dinheiro     -500000000000000000000");
 }

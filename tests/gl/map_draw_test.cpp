@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/frame.h"
+#include "render/hud_text.h"
 #include "render/map_draw.h"
 #include "render/map_layout.h"
 #include "render/overlay_draw.h"
@@ -91,7 +92,8 @@ protected:
         glFinish();
     }
 
-    const MapFrame frame = mapFrameFor(800, 600);
+    // Below the HUD's top lines; the car is in the world, so the world fills it.
+    const MapFrame frame = mapFrameShowing(800, 600, hudTopBandBottom(600), GameState{});
 };
 
 TEST_F(MapDrawTest, EachRecordShowsItsKindsColourWhereItLies) {
@@ -163,6 +165,25 @@ const HeadingCase kHeadings[] = {{"north", 0, 0, -1}, {"east", 90, 1, 0}, {"sout
 
 INSTANTIATE_TEST_SUITE_P(Headings, MapCarTest, ::testing::ValuesIn(kHeadings),
                          [](const ::testing::TestParamInfo<HeadingCase>& info) { return info.param.name; });
+
+// Outside the world the map shows as far out as the car: the car's dart
+// where it is, and the yellow way back from it to the world's edge.
+TEST_F(MapDrawTest, ACarOutsideTheWorldIsDrawnWhereItIsWithTheWayBack) {
+    game.car.x = 330;
+    game.car.z = -120;
+    game.car.heading = 90;
+    drawMapAlone();
+    const MapFrame wide = mapFrameShowing(800, 600, hudTopBandBottom(600), game);
+    EXPECT_GT(wide.half, 330);
+    const MapPoint car = toMap(wide, 330, -120);
+    EXPECT_EQ(pixelAt(static_cast<int>(car.x) + 8, static_cast<int>(car.y)), rgbOf(mapcolor::car));
+    const MapPoint way = toMap(wide, 265, -120);
+    int yellow = 0;
+    for (int dy = -2; dy <= 2; ++dy) yellow += pixelAt(static_cast<int>(way.x), static_cast<int>(way.y) + dy) == rgbOf(mapcolor::wayBack);
+    EXPECT_GT(yellow, 0) << "no way back";
+    const MapPoint corner = toMap(wide, -150, -150);  // the residence, on the smaller world
+    EXPECT_EQ(pixelAt(corner), rgbOf(mapcolor::residence));
+}
 
 struct LooseState {
     bool vertexArray, colorArray, scissor, blend;

@@ -279,11 +279,13 @@ TEST_F(RenderFrameTest, SmallerWindowKeepsTheLayoutIn800By600Units) {
     FrameImage image = frame();
     ASSERT_EQ(image.width, 400);
     // Raster positions shrink with the window, the glyphs keep their size:
-    // the date moves from x = 690 to 345, the money line's baseline from
-    // y = 22.5 to 11.25, and nothing is left where the date stood.
+    // the money line's baseline moves from y = 22.5 to 11.25, and the date,
+    // which would start at x = 345 and run past the right edge, is pulled
+    // left to end 6 pixels inside it.
     auto text = [](Rgb c) { return isText(c, false); };
-    EXPECT_GT(countIn(image, 345, 0, 399, 11, text), 10) << "date";
-    EXPECT_EQ(countIn(image, 200, 0, 340, 11, text), 0) << "gap between money and date";
+    EXPECT_GT(countIn(image, 300, 0, 394, 11, text), 10) << "date";
+    EXPECT_EQ(countIn(image, 395, 0, 399, 30, text), 0) << "the date ends inside the window";
+    EXPECT_EQ(countIn(image, 200, 0, 290, 11, text), 0) << "gap between money and date";
     EXPECT_GT(countIn(image, 3, 0, 80, 11, text), 10) << "money";
     // The backdrop still fills the top 302 of 600 units: no row of it shows
     // the grass, which starts just below.

@@ -1,13 +1,18 @@
 // Writes the documentation screenshots: day, night, July fog, October trees,
-// the top view, the small view, a grown city and the map of the world, each
+// the top view, the small view, a grown city, the map of the world (and of
+// a car outside it), the help's pages, the building panel and the warning
+// of a site under the car, each
 // one frame of a game state set up here, saved into docs/ of the source tree.
-// File names given on the command line write only those shots.
+// File names given on the command line write only those shots; --size WxH
+// (first) draws them in a window of that size, for looking at the layout,
+// into docs/WxH_<name>.
 #include <GL/glut.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "models/scenery.h"
 #include "render/frame.h"
@@ -15,6 +20,7 @@
 #include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/game_loop.h"
+#include "sim/collisions.h"
 #include "world/messages.h"
 #include "world/screens.h"
 #include "screenshots/sample_city.h"
@@ -96,6 +102,8 @@ void watchDolphins() {
     while (!(dolphin1.rising == 1 && dolphin1.y > -0.6f)) playedFrame();
 }
 
+int windowWidth = 800, windowHeight = 600;
+
 struct Shot {
     const char* file;
     std::function<void()> setUp;
@@ -104,6 +112,8 @@ struct Shot {
 void shoot(const Shot& shot) {
     resetGame();
     resetScreens();
+    game.windowWidth = windowWidth;
+    game.windowHeight = windowHeight;
     game.animationsOn = 1;
     game.month = 3;
     game.day = 15;
@@ -115,6 +125,9 @@ void shoot(const Shot& shot) {
     playedFrame();
     glFinish();
     std::string path = std::string("docs/") + shot.file;
+    if (windowWidth != 800 || windowHeight != 600) {
+        path = "docs/" + std::to_string(windowWidth) + "x" + std::to_string(windowHeight) + "_" + shot.file;
+    }
     std::printf("%s %s\n", saveScreenshot(path) ? "wrote" : "FAILED", path.c_str());
 }
 
@@ -122,8 +135,13 @@ void shoot(const Shot& shot) {
 
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--size") == 0 &&
+        std::sscanf(argv[2], "%dx%d", &windowWidth, &windowHeight) == 2 && windowWidth > 0 && windowHeight > 0) {
+        first = 3;
+    }
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(800, 600);
+    glutInitWindowSize(windowWidth, windowHeight);
     glutInitWindowPosition(0, 0);
     glutCreateWindow("Vilarota screenshots");
     if (chdir(VILAROTA_SOURCE_DIR) != 0 || access("ArquivosJogo/F15.obj", R_OK) != 0) {
@@ -132,7 +150,7 @@ int main(int argc, char** argv) {
     }
     loadTextures();
     setUpScenery();
-    glViewport(0, 0, 800, 600);
+    glViewport(0, 0, windowWidth, windowHeight);
     // Let the airplane fly into view of the main camera.
     for (int i = 0; i < 28000; ++i) stepAirplane();
 
@@ -211,6 +229,52 @@ int main(int argc, char** argv) {
              neighbourhood();
              screens.open = Screen::help;
          }},
+        {"help_how_to_play.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+             screens.helpPage = 1;
+         }},
+        {"help_growth.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+             screens.helpPage = 2;
+         }},
+        {"help_care.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+             screens.helpPage = 3;
+         }},
+        {"inspector.png",
+         [] {
+             neighbourhood();
+             addBuilding(industries, -3, -2, 2, 1);  // an industry near keeps the house small
+             syncCounters();
+             recomputeNearest();
+             game.car.x = -3;
+             game.car.z = -14;
+             behindCar(15);
+             screens.open = Screen::inspector;
+         }},
+        {"site_warning.png",
+         [] {
+             neighbourhood();
+             game.car.x = 12.5f;
+             game.car.z = -13;
+             game.car.heading = 20;
+             behindCar(12);
+         }},
+        {"map_way_back.png",
+         [] {
+             neighbourhood();
+             game.car.x = 330;
+             game.car.z = -120;
+             game.car.heading = 60;
+             behindCar(15);
+             screens.open = Screen::map;
+         }},
         {"menu.png",
          [] {
              neighbourhood();
@@ -230,8 +294,8 @@ int main(int argc, char** argv) {
          }},
     };
     for (const Shot& shot : shots) {
-        bool wanted = argc < 2;
-        for (int i = 1; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], shot.file) == 0;
+        bool wanted = argc <= first;
+        for (int i = first; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], shot.file) == 0;
         if (wanted) shoot(shot);
     }
     return 0;
