@@ -4,7 +4,8 @@
 // and left to play a few seconds, so that the end finds changes to autosave;
 // then it is sent SIGTERM, or its window is asked to close as a window
 // manager's close button does, and the time from that to the process's exit
-// is taken. Each run checks that the autosave was written. Run it under Xvfb:
+// is taken. A key is tapped first, since the game keeps only a session that
+// was played. Each run checks that the autosave was written. Run it under Xvfb:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/tools/end_bench/end_bench [runs] [term|close] [ten|capped|both] [seconds]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -172,6 +173,23 @@ double cpuMsSoFar(pid_t pid) {
     return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// A tap of `c` (the coordinates on the HUD), sent to the window: the game
+// keeps a session's play only when a key of the game reached it.
+void tapKey(Display* display, Window window) {
+    XEvent event{};
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.same_screen = True;
+    event.xkey.time = CurrentTime;
+    event.xkey.keycode = XKeysymToKeycode(display, XStringToKeysym("c"));
+    for (int type : {KeyPress, KeyRelease}) {
+        event.type = type;
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XFlush(display);
+}
+
 struct Run {
     double endMs = -1;  // from the request to the process's exit; -1: failed
     double cpuMs = 0;   // the CPU time the process used meanwhile
@@ -198,6 +216,7 @@ Run endOnce(Display* display, const char* program, const std::string& folder, bo
             return run;
         }
     }
+    tapKey(display, window);
     const Clock::time_point shown = Clock::now();
     while (msSince(shown) < playSeconds * 1000.0) readConsole(g, 100);
     const double cpuBefore = cpuMsSoFar(g.pid);
