@@ -64,11 +64,14 @@ SKIPPED=(
   'StartWithoutDisplay.*'
   # fork and kill
   'SaveFile.KillingTheGameWhileItSavesLeavesTheOldOrTheNewSave'
+  # SIGTERM: Windows asks the game to end through the console's handler
+  'GameLoop.ASignalDuringACatchUpStopsItAfterTheTickInHandWithoutAFrame'
   # FIFOs and symbolic links
   'Autosaves.ALinkOrPipeInAnAutosavesPlaceIsNeverWrittenThrough'
   'Autosaves.WhenNoNameCanBeWrittenTheFailureSaysWhy'
   # FIFOs
   'History.PipesAndFoldersAreRefusedWithoutWaitingAndNeverWritten'
+  'StateChange.AFileHoldsTheBytesOnlyWhenEveryByteMatches'
   'DibFiles.PipesDevicesAndHugeFilesAreRefusedWithoutWaiting'
   'DemoFiles.RecordingIntoAPipeOrOverAnOldDemo'
   # symbolic links

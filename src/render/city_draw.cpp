@@ -224,6 +224,14 @@ void drawTree(const Tree& tree) { drawTree(tree, true); }
 namespace {
 
 bool cullingOn = true;
+bool (*drawStop)() = nullptr;
+
+// Records drawn between two questions to drawStop: a few milliseconds of
+// drawing at most, even on a software driver.
+constexpr std::size_t drawBatch = 1024;
+
+// True when the drawing is to stop before record `i`.
+bool stopBefore(std::size_t i) { return i % drawBatch == 0 && i != 0 && drawStop && drawStop(); }
 
 // The volume the current matrices show.
 ViewVolume currentViewVolume() {
@@ -270,36 +278,44 @@ bool repeatsThePrevious(const Building& b, const Building* previous) {
            previous->height == b.height && previous->built == b.built;
 }
 
-void drawBuildings(const std::vector<Building>& buildings, BuildingKind kind, const KindTextures& textures,
+// False when it stopped before the end.
+bool drawBuildings(const std::vector<Building>& buildings, BuildingKind kind, const KindTextures& textures,
                    const ViewVolume& volume) {
     const Building* previous = nullptr;
-    for (const Building& b : buildings) {
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+        if (stopBefore(i)) return false;
+        const Building& b = buildings[i];
         drawBuilding(b, kind, textures, !repeatsThePrevious(b, previous) && !outside(volume, b));
         previous = &b;
     }
+    return true;
 }
 
-void drawRoadBatch(const std::vector<RoadTile>& tiles, TextureId road, const ViewVolume& volume) {
-    if (tiles.empty()) return;
+bool drawRoadBatch(const std::vector<RoadTile>& tiles, TextureId road, const ViewVolume& volume) {
+    if (tiles.empty()) return true;
     roadState(road);
     glBegin(GL_QUADS);
-    for (const RoadTile& tile : tiles)
-        if (!outside(volume, tile)) roadQuad(tile);
+    std::size_t i = 0;
+    for (; i < tiles.size() && !stopBefore(i); ++i)
+        if (!outside(volume, tiles[i])) roadQuad(tiles[i]);
     glEnd();
     // The normal and texture coordinate the last tile leaves, even when it
     // was left out.
     glNormal3f(0, 1, 0);
     glTexCoord2f(1, 1);
     glDisable(GL_TEXTURE_2D);
+    return i == tiles.size();
 }
 
 void drawTrees(const std::vector<Tree>& trees, const ViewVolume& volume) {
-    for (const Tree& tree : trees) drawTree(tree, !outside(volume, tree));
+    for (std::size_t i = 0; i < trees.size() && !stopBefore(i); ++i) drawTree(trees[i], !outside(volume, trees[i]));
 }
 
 }  // namespace
 
 void setViewCulling(bool on) { cullingOn = on; }
+
+void setCityDrawStop(bool (*stop)()) { drawStop = stop; }
 
 void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road) {
     drawRoadBatch(tiles, road, currentViewVolume());
@@ -307,10 +323,12 @@ void drawRoadTiles(const std::vector<RoadTile>& tiles, TextureId road) {
 
 void drawCity() {
     ViewVolume volume = currentViewVolume();
-    drawBuildings(residences, BuildingKind::residence, residenceTextures(texRes0, texRes1, texRes2, texRes3, texRoof),
-                  volume);
-    drawBuildings(industries, BuildingKind::industry, industryTextures(texInd0), volume);
-    drawBuildings(commerces, BuildingKind::commerce, commerceTextures(texCom0, texCom1, texCom2, texRoof), volume);
-    drawRoadBatch(roads, texRoad, volume);
+    if (!drawBuildings(residences, BuildingKind::residence,
+                       residenceTextures(texRes0, texRes1, texRes2, texRes3, texRoof), volume))
+        return;
+    if (!drawBuildings(industries, BuildingKind::industry, industryTextures(texInd0), volume)) return;
+    if (!drawBuildings(commerces, BuildingKind::commerce, commerceTextures(texCom0, texCom1, texCom2, texRoof), volume))
+        return;
+    if (!drawRoadBatch(roads, texRoad, volume)) return;
     drawTrees(trees, volume);
 }

@@ -9,6 +9,11 @@
 // picture and the state left behind are those of drawing every record.
 void drawCity();
 
+// Asked between batches of records while drawCity draws: when it says true
+// (the game is ending, and the frame will never be shown), the rest of the
+// city is left out. None by default: the whole city is drawn.
+void setCityDrawStop(bool (*stop)());
+
 // On (the default), drawCity and drawRoadTiles leave out what is outside the
 // view; off, they send everything. Lets tests and the frame benchmark compare.
 void setViewCulling(bool on);

@@ -13,6 +13,7 @@
 #include "platform/file_path.h"
 #include "platform/regular_file.h"
 #include "shell/demo_file.h"
+#include "shell/state_change.h"
 #include "world/messages.h"
 #include "world/save_file.h"
 
@@ -172,7 +173,7 @@ void announceUnsavedGame() {
 }
 
 void noteStartState(const std::string& loaded) {
-    startDigest = stateDigest(currentStateBytes());
+    startDigest = quickDigest(currentStateBytes());
     writtenDigest.clear();
     loadedAutosave = loaded;
     played = false;
@@ -186,10 +187,11 @@ void forgetOfferedGame() { offered.clear(); }
 
 const std::string& lastAutosaveFailure() { return lastFailure; }
 
-AutosaveOutcome autosaveIfChanged(std::string* why) {
+AutosaveOutcome autosaveIfChanged(std::string* why) { return autosaveIfChanged(currentStateBytes(), why); }
+
+AutosaveOutcome autosaveIfChanged(const std::string& now, std::string* why) {
     lastFailure.clear();
-    const std::string now = currentStateBytes();
-    const std::string digest = stateDigest(now);
+    const std::string digest = quickDigest(now);
     if (now.empty() || digest == startDigest || digest == writtenDigest) return AutosaveOutcome::nothingToKeep;
     if (!played && loadedAutosave.empty()) {
         std::printf("\nVilarota: no key was played in this session: no autosave written, the save and the unsaved games stay as they are\n");

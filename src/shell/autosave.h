@@ -56,7 +56,10 @@ enum class AutosaveOutcome { nothingToKeep, written, failed };
 // Writes an autosave when the state differs from the start, from the save
 // file and from the last autosave written, and the session played (or
 // continued an autosave); says so in one line. On failure `why` says why.
+// `stateBytes`, when given, are currentStateBytes() made already (the end
+// makes them once for everything).
 AutosaveOutcome autosaveIfChanged(std::string* why = nullptr);
+AutosaveOutcome autosaveIfChanged(const std::string& stateBytes, std::string* why = nullptr);
 // Why the last autosave attempt failed, or "" when it did not.
 const std::string& lastAutosaveFailure();
 // One line on the console and on the screen for each autosave name held by

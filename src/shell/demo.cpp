@@ -203,9 +203,13 @@ void recordFrame() { record(DemoEvent::frame); }
 void recordSceneryReadings(bool scenery) { sceneryReadings = scenery; }
 
 void finishRecording() {
+    if (recording && !finished) finishRecording(currentStateBytes());
+}
+
+void finishRecording(const std::string& stateBytes) {
     if (!recording || finished) return;
     finished = true;
-    DemoEvent end{DemoEvent::end, ticksRun(), 0, 0, stateDigest(currentStateBytes())};
+    DemoEvent end{DemoEvent::end, ticksRun(), 0, 0, stateDigest(stateBytes)};
     writeDemoEvent(end);
     recording = false;
     closeDemoForWriting();

@@ -17,6 +17,7 @@ bool startRecording(const char* path, const char* startSave, std::string& why);
 void recordFrame();                       // before each frame is drawn
 void recordSceneryReadings(bool scenery);  // readings made while setting up the scenery
 void finishRecording();                   // writes the final digest once; safe to call again
+void finishRecording(const std::string& stateBytes);  // the same, of currentStateBytes() made already
 
 // Replaying: opens the demo, loads the state it starts from and takes the
 // calendar readings from it. False with `error` set if the demo is refused.

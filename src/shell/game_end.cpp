@@ -4,6 +4,12 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -22,10 +28,9 @@ long long monotonicMs() {
 }
 long long (*volatile clockMs)() = monotonicMs;
 
-// The first signal asks the game to end. Another one less than a second
-// later is the same request sent twice, as `timeout`, a session's end or a
-// kill of the process group deliver it, and must not cut the autosave short;
-// a later one ends the process at once.
+// The first signal asks the game to end. Another one within endGraceSeconds
+// is the same request sent again and must not cut the autosave short; a
+// later one ends the process at once.
 void onEndSignal(int signal) {
     const long long now = clockMs();
     if (endSignal == 0) {
@@ -33,7 +38,7 @@ void onEndSignal(int signal) {
         endSignal = signal;
         return;
     }
-    if (now - firstSignalMs < 1000) return;
+    if (now - firstSignalMs < endGraceSeconds * 1000LL) return;
     std::signal(signal, SIG_DFL);
     std::raise(signal);  // delivered once this handler returns
 }
@@ -56,4 +61,13 @@ void runEndAction() {
     if (endActionRan) return;
     endActionRan = true;
     if (endAction) endAction();
+}
+
+void endGameNow(int status) {
+    runEndAction();
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();  // the leak checker runs at exit otherwise
+#endif
+    std::_Exit(status);
 }

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 volatile LONG endAsked = 0;
@@ -59,4 +62,10 @@ void runEndAction() {
     if (endActionRan) return;
     endActionRan = true;
     if (endAction) endAction();
+}
+
+void endGameNow(int status) {
+    runEndAction();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

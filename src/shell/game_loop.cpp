@@ -4,6 +4,7 @@
 
 #include "models/scenery.h"
 #include "platform/clock.h"
+#include "shell/game_end.h"
 #include "shell/sound_cues.h"
 #include "sim/collisions.h"
 #include "sim/economy.h"
@@ -115,12 +116,21 @@ void fallBehind(int now) {
     game.simClockMs = now;
 }
 
+// A game asked to end (a signal came, game_end.h) runs no more ticks than the
+// one in hand and draws no frame: the next call, armed at once, ends it.
+bool endPending() {
+    if (!endRequested()) return false;
+    hooks.armTimer(0);
+    return true;
+}
+
 }  // namespace
 
 // Runs ticks until the simulated clock is ahead of the elapsed time (as many
 // per millisecond as the game's speed), then draws one frame and arms the next call. Missed time is made up in full, as
 // long as making it up takes less than maxCatchUpMs.
 void gameTimer(int) {
+    if (endPending()) return;
     if (gamePaused()) {
         // No tick runs, and the clock follows the elapsed time so that the
         // paused time is never made up afterwards.
@@ -141,7 +151,8 @@ void gameTimer(int) {
             fallBehind(now);
             delay = 1;
         }
-    } while (delay <= 0);
+    } while (delay <= 0 && !endRequested());
+    if (endPending()) return;
     hooks.drawFrame();
     hooks.armTimer(delay);
 }

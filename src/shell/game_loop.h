@@ -25,5 +25,7 @@ constexpr int maxCatchUpMs = 250;
 // While the game is paused a frame is drawn every so often and no tick runs.
 constexpr int pausedFrameMs = 16;
 
+// Between two ticks it looks for a pending end (shell/game_end.h): then it
+// stops at once, draws nothing and arms the next call at 0 ms.
 void gameTimer(int value);
 void reshapeState(int width, int height);  // the window-size half of reshape

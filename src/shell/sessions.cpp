@@ -150,9 +150,11 @@ int runReplay() {
 
 // What the game does when it ends by the window or a signal. A signal can't
 // ask the player, so a failed autosave is said on the console alone.
+// The state's bytes are made once for the recording's digest and the autosave.
 void endOfGame() {
-    finishRecording();
-    autosaveIfChanged();
+    const std::string stateBytes = currentStateBytes();
+    finishRecording(stateBytes);
+    autosaveIfChanged(stateBytes);
 }
 
 // A game just loaded is where this session starts: the camera goes behind
@@ -246,15 +248,13 @@ void quitGame() {
         showQuitProblem(why);
         return;
     }
-    runEndAction();
-    std::exit(0);
+    endGameNow(0);
 }
 
 // "Sair sem salvar": the recording ends as usual; the play is not kept.
 void quitWithoutSaving() {
     setEndAction(finishRecording);
-    runEndAction();
-    std::exit(0);
+    endGameNow(0);
 }
 
 // A recording holds no files beyond its start: it cannot load an autosave.

@@ -21,6 +21,7 @@
 #include "platform/game_folders.h"
 #include "platform/heap.h"
 #include "platform/x_autorepeat.h"
+#include "render/city_draw.h"
 #include "render/frame.h"
 #include "render/frame_update.h"
 #include "render/overlay_draw.h"
@@ -89,7 +90,7 @@ void onPlayWindowClose() {
     if (processEnding) return;  // GLUT closes its windows as the process exits
     if (gameWindowGone) std::exit(0);
     runEndAction();
-    if (lastAutosaveFailure().empty()) std::exit(0);
+    if (lastAutosaveFailure().empty()) endGameNow(0);
     gameWindowGone = true;
     closeProblem = lastAutosaveFailure();
     glutInitWindowSize(std::max(640, overlayTextWidth("Motivo: " + closeProblem, GLUT_BITMAP_HELVETICA_12) + 40), 170);
@@ -100,17 +101,17 @@ void onPlayWindowClose() {
     glutCloseFunc(onPlayWindowClose);
 }
 
-// A signal only asks the game to end; it ends here, between two timer calls.
-// Key releases held back as possible auto-repeats take effect before the
-// game's timer runs its ticks.
+// A signal only asks the game to end; it ends here, in a timer call: before
+// the game's timer, or right after it when the signal came during its ticks
+// or its frame (gameTimer stops early then). Key releases held back as
+// possible auto-repeats take effect before the game's timer runs its ticks.
 void onTimer(int value) {
     if (gameWindowGone) return;  // the game is over; only the choice after a failed autosave is left
-    if (endRequested()) {
-        runEndAction();
-        std::exit(0);
+    if (!endRequested()) {
+        settleKeyReleases();
+        gameTimer(value);
     }
-    settleKeyReleases();
-    gameTimer(value);
+    if (endRequested()) endGameNow(0);
 }
 
 
@@ -164,6 +165,11 @@ void takeScreenshot() {
     }
 }
 
+// The game is about to end: a signal came, or the window was asked to close
+// (freeglut hears it once the frame in progress returns). A frame then stops
+// early and is never shown.
+bool endComing() { return endRequested() || windowCloseWaiting(); }
+
 }  // namespace
 
 // Every frame drawn in play is noted in a demo being recorded.
@@ -171,11 +177,16 @@ void displayFrame() {
     recordFrame();
     beginFrame();
     composeFrame();
-    if (screenshotAsked) {
-        screenshotAsked = false;
-        takeScreenshot();
+    // A frame cut short because the game is ending is never shown; what a
+    // frame changes in the game (beginFrame, endFrame) changes all the same,
+    // as a replay of the recording will change it.
+    if (!endComing()) {
+        if (screenshotAsked) {
+            screenshotAsked = false;
+            takeScreenshot();
+        }
+        glutSwapBuffers();
     }
-    glutSwapBuffers();
     endFrame();
 }
 
@@ -258,6 +269,7 @@ void registerPlayCallbacks() {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutCloseFunc(onPlayWindowClose);
     std::atexit(noteProcessEnding);  // runs before GLUT's own clean-up, registered earlier
+    setCityDrawStop(endComing);
 }
 
 void openWindow(std::vector<char*>& arguments) {

@@ -43,6 +43,19 @@ void appendPrintf(std::string& out, const char* format, double v) {
     if (n > 0) out.append(text, static_cast<std::size_t>(n) < sizeof text ? static_cast<std::size_t>(n) : sizeof text - 1);
 }
 
+// "whole.ffffff" written backwards, ending just before `end`; returns where
+// it begins.
+template <typename U>
+char* fixedBefore(char* end, U whole, std::uint32_t fraction) {
+    for (int i = 0; i < 6; ++i, fraction /= 10) *--end = static_cast<char>('0' + fraction % 10);
+    *--end = '.';
+    do {
+        *--end = static_cast<char>('0' + static_cast<int>(whole % 10));
+        whole /= 10;
+    } while (whole != 0);
+    return end;
+}
+
 }  // namespace
 
 void appendFixed6(std::string& out, float v) {
@@ -57,13 +70,15 @@ void appendFixed6(std::string& out, float v) {
         e = biased - 150;
     }
     const unsigned __int128 n = scaledMillionths(m, e);
-    if (bits >> 31) out += '-';
-    appendUnsigned(out, n / million);
-    out += '.';
-    const std::uint32_t fraction = static_cast<std::uint32_t>(n % million);
-    char six[6];
-    for (int i = 5, f = static_cast<int>(fraction); i >= 0; --i, f /= 10) six[i] = static_cast<char>('0' + f % 10);
-    out.append(six, 6);
+    char text[64];  // a sign, 39 digits, the point and six decimals
+    char* const end = text + sizeof text;
+    // Every number a city holds is below 2^64 millionths, where dividing is
+    // a multiplication; 128-bit division is many times slower.
+    const std::uint64_t n64 = static_cast<std::uint64_t>(n);
+    char* begin = n >> 64 ? fixedBefore(end, n / million, static_cast<std::uint32_t>(n % million))
+                          : fixedBefore(end, n64 / million, static_cast<std::uint32_t>(n64 % million));
+    if (bits >> 31) *--begin = '-';
+    out.append(begin, static_cast<std::size_t>(end - begin));
 }
 
 void appendFixed6(std::string& out, double v) { appendPrintf(out, "%f", v); }

@@ -173,8 +173,22 @@ void saveGame() {
     }
 }
 
+namespace {
+
+// Reserved before the bytes are made, so that a city of millions of records
+// is not copied again each time the text outgrows its memory: twelve
+// characters a line (a city's "-195.250000"), which a line with more only
+// makes grow once more.
+std::size_t likelySaveSize() {
+    const std::size_t buildings = residences.size() + commerces.size() + industries.size();
+    return 512 + 12 * (8 * buildings + 4 * roads.size() + 3 * trees.size());
+}
+
+}  // namespace
+
 std::string saveGameBytes() {
     std::string bytes;
+    bytes.reserve(likelySaveSize());
     formatGame([&](const std::string& text) { bytes += text; });
     return bytes;
 }

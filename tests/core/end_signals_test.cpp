@@ -1,6 +1,6 @@
-// A second end signal: less than a second after the first it is the same
-// request sent twice and the game goes on to end in its own way; a second
-// or more after it ends the process at once. Timed by a clock of the test's
+// A second end signal: within the grace after the first it is the same
+// request sent again and the game goes on to end in its own way; at the
+// grace or later it ends the process at once. Timed by a clock of the test's
 // own, each case in a process of its own.
 #include <gtest/gtest.h>
 
@@ -27,18 +27,18 @@ long long fakeClock() { return fakeMs; }
     std::exit(endRequested() ? 0 : 3);
 }
 
-TEST(EndSignalsDeathTest, ASecondSignalWithinASecondIsTheSameRequest) {
+TEST(EndSignalsDeathTest, ASecondSignalWithinTheGraceIsTheSameRequest) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         EXPECT_EXIT(signalTwice(signal, 0), ::testing::ExitedWithCode(0), "");
-        EXPECT_EXIT(signalTwice(signal, 999), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(signalTwice(signal, endGraceSeconds * 1000 - 1), ::testing::ExitedWithCode(0), "");
     }
 }
 
-TEST(EndSignalsDeathTest, ASecondSignalASecondOrMoreLaterEndsAtOnce) {
+TEST(EndSignalsDeathTest, ASecondSignalAfterTheGraceEndsAtOnce) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        EXPECT_EXIT(signalTwice(signal, 1000), ::testing::KilledBySignal(signal), "");
+        EXPECT_EXIT(signalTwice(signal, endGraceSeconds * 1000), ::testing::KilledBySignal(signal), "");
         EXPECT_EXIT(signalTwice(signal, 60000), ::testing::KilledBySignal(signal), "");
     }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "shell/game_end.h"
 #include "shell/game_loop.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -63,6 +67,34 @@ TEST_F(GameLoop, AStallIsMadeUpTickByTickBeforeOneFrame) {
     EXPECT_EQ(game.tickInDay - ticksBefore, 251);
     EXPECT_EQ(framesDrawn, 3);
     EXPECT_EQ(armedDelays.back(), 1);
+}
+
+// The loop's clock, which raises SIGTERM at its 40th reading: in the middle
+// of a catch-up, after the first reading and 38 ticks.
+int readings = 0;
+int elapsedThenSignal() {
+    if (++readings == 40) std::raise(SIGTERM);
+    return fakeNow;
+}
+
+// The signal stays caught for the rest of the process: the test runs in a
+// child of its own, which prints what it saw.
+TEST_F(GameLoop, ASignalDuringACatchUpStopsItAfterTheTickInHandWithoutAFrame) {
+    EXPECT_EXIT(
+        {
+            catchEndSignals();
+            fakeNow = 100;
+            gameTimer(0);
+            const int ticksBefore = game.tickInDay;
+            setElapsedSource(elapsedThenSignal);
+            fakeNow = 350;  // 249 ticks behind
+            gameTimer(0);
+            gameTimer(0);  // a call after the signal runs no tick at all
+            std::fprintf(stderr, "ticks %d, frames %d, armed %d then %d\n", game.tickInDay - ticksBefore, framesDrawn,
+                         armedDelays[1], armedDelays[2]);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "ticks 39, frames 1, armed 0 then 0");
 }
 
 struct CalendarCase {
