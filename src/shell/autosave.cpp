@@ -12,7 +12,6 @@
 
 #include "platform/file_path.h"
 #include "platform/regular_file.h"
-#include "shell/demo_file.h"
 #include "shell/state_change.h"
 #include "world/messages.h"
 #include "world/save_file.h"
@@ -43,24 +42,19 @@ bool slotFree(const std::string& path) {
     return lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
-// The save's bytes and whether there is a regular save to compare with.
-struct SaveNow {
-    bool present = false;   // something stands at the save's name
-    bool readable = false;  // a regular file, read whole
-    std::string bytes;
+// The save's fingerprint as last read: kept while the file is the same one
+// (device, inode, size and time) and no save was written since, so the end
+// of a big city's game does not read its save again.
+struct SeenSave {
+    bool valid = false;
+    struct stat info {};
+    int saves = 0;
+    std::string fingerprint;
 };
+SeenSave seenSave;
 
-SaveNow readSaveNow() {
-    SaveNow save;
-    struct stat info;
-    save.present = stat(saveFileName, &info) == 0;
-    save.readable = save.present && readRegularFile(saveFileName, SIZE_MAX, save.bytes) == WholeFile::ok;
-    return save;
-}
-
-std::string fingerprintOf(const SaveNow& save) {
-    if (!save.present) return "-";
-    return save.readable ? stateDigest(save.bytes) : "?";
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtime == b.st_mtime;
 }
 
 // The regular autosave with the highest number (`highest`) or the lowest,
@@ -143,7 +137,15 @@ bool readAutosaveMark(const std::string& path, AutosaveMark& mark) {
     return true;
 }
 
-std::string saveFingerprint() { return fingerprintOf(readSaveNow()); }
+std::string saveFingerprint() {
+    struct stat info;
+    if (stat(saveFileName, &info) != 0) return "-";
+    if (seenSave.valid && seenSave.saves == savesAttempted() && sameFile(seenSave.info, info)) return seenSave.fingerprint;
+    std::string bytes;
+    const bool readable = S_ISREG(info.st_mode) && readRegularFile(saveFileName, SIZE_MAX, bytes) == WholeFile::ok;
+    seenSave = SeenSave{true, info, savesAttempted(), readable ? quickDigest(bytes) : "?"};
+    return seenSave.fingerprint;
+}
 
 std::string currentStateBytes() { return saveGameBytes(); }
 
@@ -197,14 +199,13 @@ AutosaveOutcome autosaveIfChanged(const std::string& now, std::string* why) {
         std::printf("\nVilarota: no key was played in this session: no autosave written, the save and the unsaved games stay as they are\n");
         return AutosaveOutcome::nothingToKeep;
     }
-    const SaveNow save = readSaveNow();
-    if (save.readable && now == save.bytes) return AutosaveOutcome::nothingToKeep;
+    if (fileHolds(saveFileName, now)) return AutosaveOutcome::nothingToKeep;
     const std::string path = slotToWrite();
     if (path.empty()) {
         std::fprintf(stderr, "Vilarota: the unsaved changes could not be kept: every autosave name is taken by something that is not a regular file\n");
         return failed(why, "todos os nomes de salvamento automatico estao ocupados por algo que nao e um arquivo comum");
     }
-    if (!saveBytesTo(path.c_str(), now + autosaveMarkLine(nextSequence(), fingerprintOf(save)))) {
+    if (!saveBytesTo(path.c_str(), now, autosaveMarkLine(nextSequence(), saveFingerprint()))) {
         return failed(why, lastSaveFailure());
     }
     writtenDigest = digest;

@@ -23,7 +23,7 @@ struct AutosaveMark {
 bool readAutosaveMark(const std::string& path, AutosaveMark& mark);
 // The line an autosave ends with.
 std::string autosaveMarkLine(long long sequence, const std::string& origin);
-// The save file's fingerprint now: the digest of its bytes, "-" when there is
+// The save file's fingerprint now: a digest of its bytes, "-" when there is
 // no save, "?" when something that can't be read stands in its place.
 std::string saveFingerprint();
 

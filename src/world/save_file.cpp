@@ -116,6 +116,7 @@ bool writeGame(std::FILE* f) {
 }
 
 std::string lastFailure;
+int filesSaved = 0;  // saves attempted, which may have changed a file
 
 bool saveFailed(const char* path, const std::string& why) {
     lastFailure = why;
@@ -144,6 +145,7 @@ bool saveWith(const char* path, const std::function<bool(std::FILE*)>& write) {
             return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + std::strerror(errno));
     }
     errno = 0;
+    ++filesSaved;
     if (!replaceFile(target, write)) return saveFailed(path, std::strerror(errno));
     if (target.path == damagedSave.path) damagedSave = DamagedSave();
     if (target.path == keptSave.path) keptSave = DamagedSave();
@@ -158,9 +160,14 @@ bool saveWith(const char* path, const std::function<bool(std::FILE*)>& write) {
 
 bool saveGameTo(const char* path) { return saveWith(path, writeGame); }
 
-bool saveBytesTo(const char* path, const std::string& bytes) {
-    return saveWith(path, [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); });
+bool saveBytesTo(const char* path, const std::string& bytes, const std::string& tail) {
+    return saveWith(path, [&](std::FILE* f) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
+               std::fwrite(tail.data(), 1, tail.size(), f) == tail.size();
+    });
 }
+
+int savesAttempted() { return filesSaved; }
 
 const std::string& lastSaveFailure() { return lastFailure; }
 

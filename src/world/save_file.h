@@ -34,7 +34,11 @@ LoadOutcome loadGame();
 // The bytes a save of the present state writes, made in memory, and a save
 // of such bytes made earlier, written as saveGameTo writes.
 std::string saveGameBytes();
-bool saveBytesTo(const char* path, const std::string& bytes);
+// `tail` follows the bytes in the file (an autosave's mark).
+bool saveBytesTo(const char* path, const std::string& bytes, const std::string& tail = "");
+// How many saves this run has begun to write, to any file: what a reader
+// remembered of a file may be stale once this changes.
+int savesAttempted();
 // Why the last save that failed did (as its line said it), for a caller that
 // must show it again.
 const std::string& lastSaveFailure();

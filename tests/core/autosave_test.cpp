@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "shell/autosave.h"
-#include "shell/demo_file.h"
+#include "shell/state_change.h"
 #include "support/temp_dir.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -33,7 +33,7 @@ void addBuilding(std::vector<Building>& kind, float x, float z, float height, in
 
 // What an autosave number `n` grown from a save holding `saveText` holds.
 std::string autosaveText(const std::string& body, long long n, const std::string& saveText) {
-    return body + autosaveMarkLine(n, stateDigest(saveText));
+    return body + autosaveMarkLine(n, quickDigest(saveText));
 }
 
 class Autosaves : public ::testing::Test {
@@ -93,7 +93,7 @@ TEST_P(ChoosingTheName, TheLowestNumberGoesOnlyWhenEveryNameIsTaken) {
     AutosaveMark mark;
     ASSERT_TRUE(readAutosaveMark(c.writesTo, mark));
     EXPECT_EQ(mark.sequence, c.writtenNumber);
-    EXPECT_EQ(mark.origin, stateDigest("save"));
+    EXPECT_EQ(mark.origin, quickDigest("save"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, ChoosingTheName, ::testing::Values(
