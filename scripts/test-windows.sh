@@ -41,7 +41,7 @@ SKIPPED=(
   'DibFiles.PipesDevicesAndHugeFilesAreRefusedWithoutWaiting'
   'DemoFiles.RecordingIntoAPipeOrOverAnOldDemo'
   # symbolic links
-  'History.ASaveThroughALinkReplacesTheFileItLeadsTo'
+  'History.ALinkInItsPlaceIsRefusedAndNeverWrittenThrough'
   'DemoFiles.TheSavedOutStateIsWrittenOnlyForAReplayThatReachedTheEnd'
   # one nanosecond apart: Windows keeps file times in steps of 100 ns
   'Autosaves.AnAutosaveIsNewerOnlyWhenItsTimeIsLater'

@@ -81,15 +81,17 @@ bool historySaveFailed(const char* path, const std::string& why) {
 
 }  // namespace
 
+// A history is the game's own file: a link in its place or in its
+// backup's is never written through.
 bool saveHistoryTo(const char* path) {
-    PathTarget target = resolvePathTarget(path);
+    PathTarget target = pathTargetHere(path);
     if (!target.problem.empty()) return historySaveFailed(path, target.problem);
     if (unreadableFile(target))
         return historySaveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
                                            "), and saving would replace it for good");
     if (isRefusedFile(target)) {
         const std::string backup = target.path + ".bak";
-        PathTarget backupTarget = resolvePathTarget(backup);
+        PathTarget backupTarget = pathTargetHere(backup);
         if (!backupTarget.problem.empty())
             return historySaveFailed(path, "the refused file cannot be kept as " + backup + ": " + backupTarget.problem);
         if (!renameOver(target.path.c_str(), backup.c_str()))
@@ -219,9 +221,9 @@ HistoryLoad refuseKept(const char* path, const PathTarget& target, const struct 
 
 HistoryLoad loadHistoryFrom(const char* path) {
     clearHistory();
-    PathTarget target = resolvePathTarget(path);
+    PathTarget target = pathTargetHere(path);
     removeStaleTemp(target.path + ".tmp");
-    const RegularPath file = openRegularPath(path);
+    const RegularPath file = openRegularPath(path, false);
     if (!file.found) {
         if (file.error == ENOENT) return outcome(HistoryOutcome::missing, "");
         return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " can't be reached (" +
