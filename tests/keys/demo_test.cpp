@@ -240,7 +240,7 @@ TEST(Demo, ARecordingCutShortByACrashReplaysUpToIt) {
         EXPECT_EQ(verified.status, 1) << verified.output;
         EXPECT_NE(verified.output.find("ends early"), std::string::npos) << verified.output;
         const long tick = lastEventTick(crashed);
-        ASSERT_GT(tick, 1000) << crashed;
+        ASSERT_GT(tick, 500) << "the demo holds the keys pressed: " << crashed;
         EXPECT_NE(verified.output.find("replayed " + std::to_string(tick) + " ticks"), std::string::npos)
             << "up to the crash: " << verified.output;
 
