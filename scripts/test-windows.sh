@@ -34,8 +34,8 @@ SKIPPED=(
   # fork and kill
   'SaveFile.KillingTheGameWhileItSavesLeavesTheOldOrTheNewSave'
   # FIFOs and symbolic links
-  'Autosaves.TheNewestRegularFileIsTheOneToContinue'
   'Autosaves.ALinkOrPipeInAnAutosavesPlaceIsNeverWrittenThrough'
+  'Autosaves.WhenNoNameCanBeWrittenTheFailureSaysWhy'
   # FIFOs
   'History.PipesAndFoldersAreRefusedWithoutWaitingAndNeverWritten'
   'DibFiles.PipesDevicesAndHugeFilesAreRefusedWithoutWaiting'
@@ -43,8 +43,6 @@ SKIPPED=(
   # symbolic links
   'History.ALinkInItsPlaceIsRefusedAndNeverWrittenThrough'
   'DemoFiles.TheSavedOutStateIsWrittenOnlyForAReplayThatReachedTheEnd'
-  # one nanosecond apart: Windows keeps file times in steps of 100 ns
-  'Autosaves.AnAutosaveIsNewerOnlyWhenItsTimeIsLater'
   # Windows has no inodes: a file put in the refused file's place is taken for it
   'History.OnlyTheRefusedFileItselfIsMoved'
   # compare with glibc's sscanf, which wraps an overflowing %d where MinGW's
@@ -112,6 +110,31 @@ wineboot -e
 wait "$game" || { cat "$WORK/session-end.log"; fail "the game was ended with the session"; }
 holds_residence "$APPDATA_DIR/Vilarota/Jogo_Salvo.autosave.pxo" || fail "the session's end left no autosave of the residence"
 echo "test-windows: the end of the session autosaved the residence"
+
+# The menu's "Continuar o jogo nao salvo": a session leaves an unsaved
+# residence; the next one waits five seconds without a key (days pass), then
+# continues it from the menu and saves it.
+rm -f "$APPDATA_DIR"/Vilarota/*
+play "$WORK/unsaved.log" tap:q sleep:300 close --
+play "$WORK/continued.log" sleep:5000 tap:Escape tap:Down tap:Down tap:Return sleep:500 tap:s sleep:500 close --
+holds_residence "$SAVE" || fail "the menu did not bring back the unsaved residence: $(head -7 "$SAVE" | tr '\n' ' ')"
+echo "test-windows: the menu continued the unsaved game of the session before"
+
+# One game per play folder: a second one ends with status 1 and leaves the
+# folder as it was; the first plays on.
+timeout 120 wine ./vilarota.exe > "$WORK/first.log" 2>&1 &
+game=$!
+"$WORK/wine_keys" tap:q sleep:300 || fail "could not play the game"
+before="$(cd "$APPDATA_DIR/Vilarota" && ls -l --time-style=full-iso . && cat Jogo_Salvo.pxo | md5sum)"
+status=0
+timeout 60 wine ./vilarota.exe > "$WORK/second.log" 2>&1 || status=$?
+[ "$status" = 1 ] || { cat "$WORK/second.log"; fail "a second game in the folder ended with status $status, not 1"; }
+after="$(cd "$APPDATA_DIR/Vilarota" && ls -l --time-style=full-iso . && cat Jogo_Salvo.pxo | md5sum)"
+[ "$before" = "$after" ] || fail "the second game changed the play folder"
+"$WORK/wine_keys" close || fail "could not close the first game"
+wait "$game" || { cat "$WORK/first.log"; fail "the first game ended with an error"; }
+holds_residence "$APPDATA_DIR/Vilarota/Jogo_Salvo.autosave.pxo" || fail "the first game's residence was not autosaved"
+echo "test-windows: a second game in the folder ended without touching it; the first kept its residence"
 
 # A session recorded under Wine verifies under Wine.
 play "$WORK/record.log" tap:q hold:Up:700 tap:Left tap:w hold:r:500 sleep:300 close -- --record session.demo

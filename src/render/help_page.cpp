@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <string>
 
 #include "render/overlay_draw.h"
 #include "world/screens.h"
@@ -102,4 +103,20 @@ void drawPauseMenu() {
     }
     drawOverlayText(left + 20, top + height - 14, "setas e Enter, ou a primeira letra; Esc continua", GLUT_BITMAP_HELVETICA_12,
                     0.8f, 0.8f, 0.8f);
+}
+
+void drawQuitProblem() {
+    const std::string why = "Motivo: " + screens.quitProblem;
+    const float width = std::max(420.0f, static_cast<float>(overlayTextWidth(why, GLUT_BITMAP_HELVETICA_12)) + 40);
+    const float height = 190;
+    float left, top;
+    centredPanel(width, height, left, top);
+    drawOverlayText(left + 20, top + 32, "O jogo nao salvo nao pode ser guardado", GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
+    drawOverlayText(left + 20, top + 58, why, GLUT_BITMAP_HELVETICA_12);
+    const char* const choices[] = {"t ou Enter: tentar de novo", "s: Sair sem salvar", "Esc: voltar ao jogo"};
+    float y = top + 95;
+    for (const char* choice : choices) {
+        drawOverlayText(left + 40, y, choice, GLUT_BITMAP_HELVETICA_18);
+        y += overlayLineHeight + 6;
+    }
 }

@@ -37,6 +37,7 @@ void drawOpenScreen() {
         case Screen::menu: drawPauseMenu(); break;
         case Screen::map: drawWorldMap(); break;
         case Screen::graph: drawHistoryGraph(); break;
+        case Screen::quitProblem: drawQuitProblem(); break;
         case Screen::none: break;
     }
 }

@@ -1,13 +1,17 @@
 #include "shell/autosave.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 
 #include "platform/file_path.h"
+#include "platform/regular_file.h"
 #include "shell/demo_file.h"
 #include "world/messages.h"
 #include "world/save_file.h"
@@ -16,70 +20,87 @@ const char* const autosaveFileName = "Jogo_Salvo.autosave.pxo";
 
 namespace {
 
-std::string startDigest;     // the state just after start-up or the last load
-std::string loadedAutosave;  // the autosave that state came from, if any
+const char* const markWord = "vilarota-autosave";
+// Far beyond a lifetime of sessions, and far from overflowing when one is added.
+constexpr long long maxAutosaveNumber = 1000000000000000LL;
 
-std::string fileBytes(const std::string& path) {
-    std::string bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return bytes;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
-}
+std::string startDigest;      // the state just after start-up or the last load
+std::string writtenDigest;    // the state the last autosave of this session holds
+std::string loadedAutosave;   // the autosave that state came from, if any
+std::string offered;          // the unsaved game offered at start-up
+std::string passedOver;       // why the newest autosave is not the one offered
+bool played = false;
+std::string lastFailure;      // why the last attempt failed, or ""
 
-// The save file's bytes if it is a regular file (a pipe must not block).
-std::string savedBytes() {
+bool isRegularName(const std::string& path) {
     struct stat info;
-    if (stat(saveFileName, &info) != 0 || !S_ISREG(info.st_mode)) return "";
-    return fileBytes(saveFileName);
-}
-
-using FileTime = std::filesystem::file_time_type;
-
-// The file's own modification time (a link is not followed), if it is a
-// regular file, at the file system's own precision (nanoseconds on Linux,
-// 100 ns on Windows).
-bool regularFileTime(const std::string& path, FileTime& time) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    std::error_code ec;
-    time = std::filesystem::last_write_time(path, ec);
-    return !ec;
-}
-
-bool later(const FileTime& a, const FileTime& b) { return a > b; }
-
-// The regular autosave written last (or, with `newest` false, first).
-std::string autosaveAtEnd(bool newest) {
-    std::string found;
-    FileTime foundTime{}, time{};
-    for (int slot = 1; slot <= autosaveSlots; ++slot) {
-        const std::string path = autosavePath(slot);
-        if (regularFileTime(path, time) && (found.empty() || (newest ? later(time, foundTime) : later(foundTime, time)))) {
-            found = path;
-            foundTime = time;
-        }
-    }
-    return found;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool slotFree(const std::string& path) {
     struct stat info;
-    return lstat(path.c_str(), &info) != 0;
+    return lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
-// Where this session's autosave goes: the autosave it loaded; else the first
-// free name; else, with all five names taken, the oldest regular autosave.
-// Names held by anything but a regular file (a link, a pipe) are never used.
+// The save's bytes and whether there is a regular save to compare with.
+struct SaveNow {
+    bool present = false;   // something stands at the save's name
+    bool readable = false;  // a regular file, read whole
+    std::string bytes;
+};
+
+SaveNow readSaveNow() {
+    SaveNow save;
+    struct stat info;
+    save.present = stat(saveFileName, &info) == 0;
+    save.readable = save.present && readRegularFile(saveFileName, SIZE_MAX, save.bytes) == WholeFile::ok;
+    return save;
+}
+
+std::string fingerprintOf(const SaveNow& save) {
+    if (!save.present) return "-";
+    return save.readable ? stateDigest(save.bytes) : "?";
+}
+
+// The regular autosave with the highest number (`highest`) or the lowest,
+// leaving out `except`; ties go to the lower slot.
+std::string autosaveByNumber(bool highest, const std::string& except, AutosaveMark* found = nullptr) {
+    std::string chosen;
+    AutosaveMark best, mark;
+    for (int slot = 1; slot <= autosaveSlots; ++slot) {
+        const std::string path = autosavePath(slot);
+        if (path == except || !readAutosaveMark(path, mark)) continue;
+        if (chosen.empty() || (highest ? mark.sequence > best.sequence : mark.sequence < best.sequence)) {
+            chosen = path;
+            best = mark;
+        }
+    }
+    if (found) *found = best;
+    return chosen;
+}
+
+long long nextSequence() {
+    AutosaveMark newest;
+    if (autosaveByNumber(true, "", &newest).empty()) return 1;
+    return newest.sequence < maxAutosaveNumber ? newest.sequence + 1 : maxAutosaveNumber;
+}
+
+// Where this session's autosave goes: the autosave it continued or wrote
+// already; else the first free name; else the lowest numbered autosave. The
+// game offered at start-up is never the one replaced, and names held by
+// anything but a regular file (a link, a pipe) are never used.
 std::string slotToWrite() {
-    if (!loadedAutosave.empty()) return loadedAutosave;
+    if (!loadedAutosave.empty() && (isRegularName(loadedAutosave) || slotFree(loadedAutosave))) return loadedAutosave;
     for (int slot = 1; slot <= autosaveSlots; ++slot) {
         if (slotFree(autosavePath(slot))) return autosavePath(slot);
     }
-    return autosaveAtEnd(false);
+    return autosaveByNumber(false, offered);
+}
+
+AutosaveOutcome failed(std::string* why, const std::string& reason) {
+    lastFailure = reason;
+    if (why) *why = reason;
+    return AutosaveOutcome::failed;
 }
 
 }  // namespace
@@ -88,49 +109,106 @@ std::string autosavePath(int slot) {
     return slot == 1 ? autosaveFileName : "Jogo_Salvo.autosave." + std::to_string(slot) + ".pxo";
 }
 
-std::string newestAutosave() { return autosaveAtEnd(true); }
-
-std::string newerAutosave() {
-    const std::string newest = newestAutosave();
-    FileTime autosave{}, save{};
-    if (newest.empty() || !regularFileTime(newest, autosave)) return "";
-    std::error_code ec;
-    save = std::filesystem::last_write_time(saveFileName, ec);
-    if (!ec && !later(autosave, save)) return "";
-    return newest;
+std::string autosaveMarkLine(long long sequence, const std::string& origin) {
+    return std::string(markWord) + " " + std::to_string(sequence) + " " + origin + "\n";
 }
+
+bool readAutosaveMark(const std::string& path, AutosaveMark& mark) {
+    mark = AutosaveMark();
+    if (!isRegularName(path)) return false;
+    const int fd = openWithoutBlocking(path.c_str(), O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat info;
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::string tail;
+    if (regular) {
+        const off_t from = info.st_size > 200 ? info.st_size - 200 : 0;
+        if (lseek(fd, from, SEEK_SET) == from) readUpTo(fd, 200, tail);
+    }
+    close(fd);
+    if (!regular) return false;
+    const std::size_t at = tail.rfind(std::string("\n") + markWord + " ");
+    if (at == std::string::npos) return true;
+    // "vilarota-autosave <number> <origin>": anything else counts as no mark.
+    const char* text = tail.c_str() + at + 1 + std::strlen(markWord);
+    char* end = nullptr;
+    errno = 0;
+    const long long sequence = std::strtoll(text, &end, 10);
+    char origin[64] = "";
+    if (errno == 0 && sequence > 0 && sequence <= maxAutosaveNumber && *end == ' ' && std::sscanf(end, " %63s", origin) == 1) {
+        mark.sequence = sequence;
+        mark.origin = origin;
+    }
+    return true;
+}
+
+std::string saveFingerprint() { return fingerprintOf(readSaveNow()); }
 
 std::string currentStateBytes() { return saveGameBytes(); }
 
+void chooseUnsavedGame() {
+    AutosaveMark newest;
+    offered = autosaveByNumber(true, "", &newest);
+    passedOver.clear();
+    if (offered.empty() || newest.origin.empty()) return;  // an older version's autosave: its origin is unknown
+    const std::string save = saveFingerprint();
+    if (newest.origin == save) return;
+    passedOver = offered + (newest.origin == "-" ? " was written before there was a save"
+                                                 : " grew from another save than " + std::string(saveFileName)) +
+                 ", which was saved since: the save is the newer game";
+    offered.clear();
+}
+
+const std::string& offeredAutosave() { return offered; }
+
+const std::string& passedOverNewest() { return passedOver; }
+
+void announceUnsavedGame() {
+    if (!passedOver.empty()) std::printf("\nVilarota: %s\n", passedOver.c_str());
+    if (offered.empty()) return;
+    std::printf("\nVilarota: %s holds an unsaved game newer than the save; start with --continue to load it\n",
+                offered.c_str());
+    showMessage("Ha um jogo nao salvo (" + offered + "): Esc e \"Continuar o jogo nao salvo\"");
+}
+
 void noteStartState(const std::string& loaded) {
     startDigest = stateDigest(currentStateBytes());
+    writtenDigest.clear();
     loadedAutosave = loaded;
+    played = false;
 }
 
-bool unsavedGameWaiting() {
-    const std::string newer = newerAutosave();
-    return !newer.empty() && newer != loadedAutosave;
-}
+void notePlayed() { played = true; }
 
-void autosaveIfChanged() {
+bool unsavedGameWaiting() { return !offered.empty() && offered != loadedAutosave; }
+
+void forgetOfferedGame() { offered.clear(); }
+
+const std::string& lastAutosaveFailure() { return lastFailure; }
+
+AutosaveOutcome autosaveIfChanged(std::string* why) {
+    lastFailure.clear();
     const std::string now = currentStateBytes();
-    if (now.empty() || stateDigest(now) == startDigest || now == savedBytes()) return;
+    const std::string digest = stateDigest(now);
+    if (now.empty() || digest == startDigest || digest == writtenDigest) return AutosaveOutcome::nothingToKeep;
+    if (!played && loadedAutosave.empty()) {
+        std::printf("\nVilarota: no key was played in this session: no autosave written, the save and the unsaved games stay as they are\n");
+        return AutosaveOutcome::nothingToKeep;
+    }
+    const SaveNow save = readSaveNow();
+    if (save.readable && now == save.bytes) return AutosaveOutcome::nothingToKeep;
     const std::string path = slotToWrite();
     if (path.empty()) {
         std::fprintf(stderr, "Vilarota: the unsaved changes could not be kept: every autosave name is taken by something that is not a regular file\n");
-        return;
+        return failed(why, "todos os nomes de salvamento automatico estao ocupados por algo que nao e um arquivo comum");
     }
-    if (saveBytesTo(path.c_str(), now)) {
-        std::printf("\nVilarota: unsaved changes written to %s (start with --continue to go on from them)\n", path.c_str());
+    if (!saveBytesTo(path.c_str(), now + autosaveMarkLine(nextSequence(), fingerprintOf(save)))) {
+        return failed(why, lastSaveFailure());
     }
-}
-
-bool announceNewerAutosave() {
-    const std::string newer = newerAutosave();
-    if (newer.empty()) return false;
-    std::printf("\nVilarota: %s holds changes newer than the save; start with --continue to load them\n", newer.c_str());
-    showMessage("Ha um jogo nao salvo mais novo que o salvo (" + newer + "): Esc e \"Continuar o jogo nao salvo\"");
-    return true;
+    writtenDigest = digest;
+    loadedAutosave = path;  // a later autosave of this session replaces its own
+    std::printf("\nVilarota: unsaved changes written to %s (start with --continue to go on from them)\n", path.c_str());
+    return AutosaveOutcome::written;
 }
 
 void sayAutosavesPassedOver() {

@@ -1,9 +1,8 @@
-// The safety net for unsaved work: when the game ends by closing the window,
-// the menu's Sair or SIGINT, SIGTERM or SIGHUP with changes since the last save, the
-// state goes to an autosave beside the save; the save itself changes only on
-// s. An autosave newer than the save that this session did not load is never
-// replaced: the session writes its own beside it ("Jogo_Salvo.autosave.pxo",
-// then ".autosave.2.pxo" up to ".5"), and the oldest goes only beyond five.
+// The safety net for unsaved work. A game the player played that ends without
+// a save of its last state goes to an autosave beside the save. Each autosave
+// ends with a line that gives it a number above every autosave before it and
+// the fingerprint of the save it grew from; the start-up offers the highest
+// numbered one, and only while it grew from the save that is there now.
 #pragma once
 #include <string>
 
@@ -12,27 +11,54 @@ constexpr int autosaveSlots = 5;
 
 // The name of autosave `slot`, 1 to autosaveSlots.
 std::string autosavePath(int slot);
-// The newest autosave that is a regular file, or "" when there is none.
-std::string newestAutosave();
-// The newest autosave if it is newer than the save, or "".
-std::string newerAutosave();
+
+// What an autosave's last line says of it. An autosave without that line
+// (written by an older version of the game) has number 0 and an unknown
+// origin.
+struct AutosaveMark {
+    long long sequence = 0;
+    std::string origin;  // the save's fingerprint, "-" when there was none, "" unknown
+};
+// False when `path` is not a regular file.
+bool readAutosaveMark(const std::string& path, AutosaveMark& mark);
+// The line an autosave ends with.
+std::string autosaveMarkLine(long long sequence, const std::string& origin);
+// The save file's fingerprint now: the digest of its bytes, "-" when there is
+// no save, "?" when something that can't be read stands in its place.
+std::string saveFingerprint();
 
 // The bytes a save of the present state writes.
 std::string currentStateBytes();
 
+// Start-up, once: looks at the autosaves and chooses the unsaved game to
+// offer, the newest by number if it grew from the save there now. The start
+// line, the menu's item and --continue all take this one.
+void chooseUnsavedGame();
+const std::string& offeredAutosave();
+// Why the newest autosave is not offered (it grew from another save), or "".
+const std::string& passedOverNewest();
+// One line on the console and on the screen when a game is offered; one on
+// the console when the newest autosave is passed over.
+void announceUnsavedGame();
+
 // Remembers the state just after start-up (or a load), to tell later whether
 // anything changed; `loadedAutosave` names the autosave it came from, if any,
-// which this session may then replace.
+// which this session then keeps up to date. Forgets the player's actions.
 void noteStartState(const std::string& loadedAutosave = "");
-// True when an autosave newer than the save waits that this session has not
-// loaded.
+// A key of the game (not a screen's, not s) reached it: the session played.
+void notePlayed();
+// True while the offered game is not the one this session runs.
 bool unsavedGameWaiting();
-// Writes an autosave if the state differs from both the start and the save
-// file, and says so in one line.
-void autosaveIfChanged();
-// True (with one line on the console and on the screen naming it) when an
-// autosave newer than the save exists.
-bool announceNewerAutosave();
+// The offered game was loaded (or refused): it is no longer offered.
+void forgetOfferedGame();
+
+enum class AutosaveOutcome { nothingToKeep, written, failed };
+// Writes an autosave when the state differs from the start, from the save
+// file and from the last autosave written, and the session played (or
+// continued an autosave); says so in one line. On failure `why` says why.
+AutosaveOutcome autosaveIfChanged(std::string* why = nullptr);
+// Why the last autosave attempt failed, or "" when it did not.
+const std::string& lastAutosaveFailure();
 // One line on the console and on the screen for each autosave name held by
 // something that is not a regular file (a link, a pipe): autosaves pass it over.
 void sayAutosavesPassedOver();

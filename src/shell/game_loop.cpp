@@ -10,6 +10,7 @@
 #include "sim/growth.h"
 #include "sim/roads_trees.h"
 #include "vehicle/driving.h"
+#include "world/calendar.h"
 #include "world/game_state.h"
 #include "world/history.h"
 #include "world/screens.h"
@@ -39,11 +40,9 @@ void advanceCalendar() {
     game.tickInDay = 0;
     if (game.day == 30) {
         game.day = 0;
-        ++game.month;
-        if (game.month == 13) {
-            ++game.year;
-            game.month = 1;
-        }
+        const CalendarMonth next = monthAfter(CalendarMonth{game.month, game.year});
+        game.month = next.month;
+        game.year = next.year;
         monthlyEconomy();
         recordMonthEnd();
     }

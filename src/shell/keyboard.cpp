@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "shell/autosave.h"
 #include "shell/screen_keys.h"
 #include "shell/sound_cues.h"
 #include "sim/roads_trees.h"
@@ -56,6 +57,7 @@ void pressLetter(char key) {
 
 void keyDown(unsigned char key, int, int) {
     if (screenKeyDown(key)) return;
+    if (std::tolower(key) != 's') notePlayed();  // saving alone is not playing
     if (key == ' ') {
         game.brakeHeld = 1;
     } else if (key >= '1' && key <= '4') {
@@ -91,7 +93,10 @@ byte* arrowFlag(int key) {
 
 void specialDown(int key, int, int) {
     if (screenSpecialDown(key)) return;
-    if (byte* flag = arrowFlag(key)) *flag = 1;
+    if (byte* flag = arrowFlag(key)) {
+        *flag = 1;
+        notePlayed();
+    }
 }
 
 void specialUp(int key, int, int) {
@@ -100,6 +105,7 @@ void specialUp(int key, int, int) {
 
 // One degree of camera turn per pixel of horizontal drag.
 void mouseDrag(int x, int) {
+    notePlayed();
     game.cameraHeading += static_cast<float>(x - game.lastMouseX);
     game.lastMouseX = x;
 }

@@ -8,7 +8,7 @@ namespace {
 
 void nothing() {}
 bool never() { return false; }
-MenuActions actions = {nothing, nothing, nothing, never};
+MenuActions actions = {nothing, nothing, nothing, nothing, never};
 
 
 char firstLetter(MenuItem item) { return static_cast<char>(std::tolower(menuItemLabel(item)[0])); }
@@ -72,7 +72,20 @@ void menuLetter(unsigned char key) {
     if (matching == 1) choose(screens.menuItem);
 }
 
+void quitProblemKey(unsigned char key) {
+    const int letter = std::tolower(key);
+    if (key == keyEscape || letter == 'v') {
+        closeScreens();
+    } else if (key == keyEnter || key == '\n' || letter == 't') {
+        closeScreens();
+        actions.quit();  // opens this screen again if it fails again
+    } else if (letter == 's') {
+        actions.quitWithoutSaving();
+    }
+}
+
 void pausedKey(unsigned char key) {
+    if (screens.open == Screen::quitProblem) return quitProblemKey(key);
     if (screens.open == Screen::help) {  // the help opened from the menu
         if (key == keyEscape) screens.open = Screen::menu;
         return;
@@ -87,6 +100,7 @@ void pausedKey(unsigned char key) {
 }
 
 void pausedSpecial(int key) {
+    if (screens.open == Screen::quitProblem) return;
     if (screens.open == Screen::help) {
         if (key == keyF1) screens.open = Screen::menu;
         return;
@@ -104,6 +118,12 @@ void toggle(Screen screen) {
 }  // namespace
 
 void setMenuActions(const MenuActions& newActions) { actions = newActions; }
+
+void showQuitProblem(const std::string& why) {
+    screens.open = Screen::quitProblem;
+    screens.helpFromMenu = false;
+    screens.quitProblem = why;
+}
 
 bool screenKeyDown(unsigned char key) {
     if (gamePaused()) {

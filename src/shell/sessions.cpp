@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/audio.h"
 #include "platform/audio_sdl.h"
 #include "platform/clock.h"
+#include "platform/folder_lock.h"
 #include "platform/game_folders.h"
 #include "platform/same_file.h"
 #include "render/textures.h"
@@ -141,7 +143,8 @@ int runReplay() {
 
 // ---------------------------------------------------------------- play
 
-// What the game does when it ends by the window or a signal.
+// What the game does when it ends by the window or a signal. A signal can't
+// ask the player, so a failed autosave is said on the console alone.
 void endOfGame() {
     finishRecording();
     autosaveIfChanged();
@@ -154,43 +157,9 @@ void startFromLoaded(const std::string& loadedAutosave = "") {
     noteStartState(loadedAutosave);
 }
 
-// Loads the newest autosave, as --continue does, and says what it gave.
-LoadOutcome loadNewestAutosave() {
-    const std::string newest = newestAutosave();
-    if (newest.empty()) {
-        std::printf("\nVilarota: there is no %s to continue from; starting from the save\n", autosaveFileName);
-        const LoadOutcome outcome = loadGame();
-        startFromLoaded();
-        return outcome;
-    }
-    const LoadResult result = loadGameFrom(newest.c_str());
-    reportLoad(newest.c_str(), result);
-    startFromLoaded(newest);
-    if (result.outcome == LoadOutcome::damaged) {
-        // What was read of a damaged autosave must not replace a good save
-        // unseen: s keeps the save as it is now in its .bak first.
-        keepBeforeFirstSave(saveFileName);
-        std::printf("\nVilarota: the first s keeps %s as it is now in %s.bak\n", saveFileName, saveFileName);
-    }
-    return result.outcome;
-}
-
-// The save, or with --continue the newest autosave; says in one line when a
-// newer autosave than the save is waiting.
-LoadOutcome loadStartingGame() {
-    sayAutosavesPassedOver();
-    if (commandLine.continueAutosave) return loadNewestAutosave();
-    announceNewerAutosave();
-    const LoadOutcome outcome = loadGame();
-    startFromLoaded();
-    return outcome;
-}
-
-// The menu's "Continuar o jogo nao salvo": this session's own changes go to
-// an autosave of their own first, then the newest autosave is loaded as if
-// the game had started from it. The loop's clock and the sound go on.
-void continueUnsavedGame() {
-    autosaveIfChanged();
+// A new game in the running session: the loop's clock, the window's size and
+// the sound go on as they are.
+void restartAsNewGame() {
     const GameState running = game;
     resetGame();
     game.simClockMs = running.simClockMs;
@@ -200,10 +169,85 @@ void continueUnsavedGame() {
     game.musicLoopOn = running.musicLoopOn;
     game.engineLoopOn = running.engineLoopOn;
     game.soundRestoreCountdown = running.soundRestoreCountdown;
-    if (loadNewestAutosave() == LoadOutcome::refused) showMessage("O jogo nao salvo nao pode ser carregado: comecando um jogo novo");
 }
 
+LoadOutcome loadTheSave() {
+    const LoadOutcome outcome = loadGame();
+    startFromLoaded();
+    return outcome;
+}
+
+// Loads the unsaved game offered at start-up, as --continue and the menu do,
+// and says what it gave. A refused one is left as it is and gives a new game,
+// none of its numbers kept; this session never writes over it.
+LoadOutcome loadOfferedAutosave() {
+    const std::string offered = offeredAutosave();
+    if (offered.empty()) {
+        if (passedOverNewest().empty()) {
+            std::printf("\nVilarota: there is no unsaved game to continue from; starting from the save\n");
+        } else {
+            std::printf("\nVilarota: %s; starting from the save\n", passedOverNewest().c_str());
+            showMessage("O jogo nao salvo e mais antigo que o jogo salvo: continuando do jogo salvo");
+        }
+        return loadTheSave();
+    }
+    forgetOfferedGame();
+    const LoadResult result = loadGameFrom(offered.c_str());
+    reportLoad(offered.c_str(), result);
+    if (result.outcome == LoadOutcome::refused) {
+        restartAsNewGame();
+        showMessage(offered + " foi recusado e fica como esta: comecando um jogo novo");
+        startFromLoaded();
+        return LoadOutcome::newGame;
+    }
+    startFromLoaded(offered);
+    if (result.outcome == LoadOutcome::damaged) {
+        // What was read of a damaged autosave must not replace a good save
+        // unseen: s keeps the save as it is now in its .bak first.
+        keepBeforeFirstSave(saveFileName);
+        std::printf("\nVilarota: the first s keeps %s as it is now in %s.bak\n", saveFileName, saveFileName);
+    }
+    return result.outcome;
+}
+
+// The save, or with --continue the unsaved game offered; says in one line
+// when an unsaved game is waiting.
+LoadOutcome loadStartingGame() {
+    sayAutosavesPassedOver();
+    if (commandLine.continueAutosave) return loadOfferedAutosave();
+    announceUnsavedGame();
+    return loadTheSave();
+}
+
+// The menu's "Continuar o jogo nao salvo": this session's own play goes to an
+// autosave of its own first (never the offered one), then the offered game
+// is loaded as if the game had started from it. The loop's clock and the
+// sound go on. When this session's play can't be kept, nothing is loaded.
+void continueUnsavedGame() {
+    std::string why;
+    if (autosaveIfChanged(&why) == AutosaveOutcome::failed) {
+        showMessage("O jogo desta sessao nao pode ser guardado (" + why + "): o jogo nao salvo nao foi carregado");
+        return;
+    }
+    restartAsNewGame();
+    loadOfferedAutosave();
+}
+
+// The menu's Sair: the unsaved play is kept first; when it can't be, the
+// player is told why and chooses (screen_keys.h), and the game goes on.
 void quitGame() {
+    std::string why;
+    if (autosaveIfChanged(&why) == AutosaveOutcome::failed) {
+        showQuitProblem(why);
+        return;
+    }
+    runEndAction();
+    std::exit(0);
+}
+
+// "Sair sem salvar": the recording ends as usual; the play is not kept.
+void quitWithoutSaving() {
+    setEndAction(finishRecording);
     runEndAction();
     std::exit(0);
 }
@@ -213,8 +257,9 @@ bool unsavedGameOffered() { return commandLine.mode != RunMode::record && unsave
 
 int play() {
     const bool recording = commandLine.mode == RunMode::record;
-    const std::string newest = newestAutosave();
-    const std::string startSave = commandLine.continueAutosave && !newest.empty() ? newest : saveFileName;
+    chooseUnsavedGame();
+    const std::string& offered = offeredAutosave();
+    const std::string startSave = commandLine.continueAutosave && !offered.empty() ? offered : saveFileName;
     std::string why;
     if (recording && !startRecording(commandLine.demoPath.c_str(), startSave.c_str(), why)) {
         std::fprintf(stderr, "Vilarota: could not write the demo %s: %s\n", commandLine.demoPath.c_str(), why.c_str());
@@ -228,7 +273,7 @@ int play() {
     playSound("ArquivosJogo\\mus.wav", true);
     printHelp();
     if (loadStartingGame() == LoadOutcome::refused) return 1;  // the file is left as it is
-    setMenuActions({saveGame, continueUnsavedGame, quitGame, unsavedGameOffered});
+    setMenuActions({saveGame, continueUnsavedGame, quitGame, quitWithoutSaving, unsavedGameOffered});
     recordSceneryReadings(true);
     setUpScenery();
     recordSceneryReadings(false);
@@ -269,6 +314,23 @@ bool recordingRefused() {
     return true;
 }
 
+// One game per play folder: a second one says so and ends before it reads
+// or writes a file of the folder. Where no lock can be taken (a read-only
+// folder) the game plays on unguarded, saying so.
+FolderLock takePlayFolder() {
+    std::string why;
+    const FolderLock lock = lockPlayFolder(why);
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).u8string();
+    if (lock == FolderLock::takenByAnother)
+        std::fprintf(stderr, "Vilarota: another game is already playing in %s; this one ends without touching any file\n",
+                     folder.c_str());
+    if (lock == FolderLock::unavailable)
+        std::fprintf(stderr, "Vilarota: %s in %s; playing on, but a second game started here would not be stopped\n",
+                     why.c_str(), folder.c_str());
+    return lock;
+}
+
 }  // namespace
 
 int runGame(int argc, char** argv) {
@@ -296,7 +358,11 @@ int runGame(int argc, char** argv) {
     // Before the window: without its files the game says so and no window flashes up.
     if (!enterPlayFolder()) return 1;
     if (recordingRefused()) return 2;
+    const bool plays = commandLine.mode == RunMode::play || commandLine.mode == RunMode::record;
+    const FolderLock lock = plays ? takePlayFolder() : FolderLock::held;
     openWindow(commandLine.glutArgs);
+    if (lock == FolderLock::takenByAnother)
+        showNoticeAndExit("Outro Vilarota ja esta aberto nesta pasta: feche-o antes de abrir outro", 1);
     if (commandLine.mode == RunMode::replay || commandLine.mode == RunMode::timedemo) return runReplay();
     return play();
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "platform/x_autorepeat.h"
 #include "render/frame.h"
 #include "render/frame_update.h"
+#include "render/overlay_draw.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
@@ -45,10 +47,61 @@ namespace {
 // next one, and keys other than closing the window do nothing.
 void noDisplay() {}
 
+// The window was closed but the unsaved play could not be kept: a small
+// window of its own says why and lets the player try again or leave.
+bool gameWindowGone = false;
+std::string closeProblem;
+
+void drawCloseProblem() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginOverlay();
+    drawOverlayText(20, 40, "O jogo nao salvo nao pode ser guardado", GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
+    drawOverlayText(20, 70, "Motivo: " + closeProblem, GLUT_BITMAP_HELVETICA_12);
+    drawOverlayText(20, 110, "t ou Enter: tentar de novo", GLUT_BITMAP_HELVETICA_18);
+    drawOverlayText(20, 136, "s ou fechar a janela: Sair sem salvar", GLUT_BITMAP_HELVETICA_18);
+    endOverlay();
+    glutSwapBuffers();
+}
+
+void closeProblemKey(unsigned char key, int, int) {
+    const int letter = std::tolower(key);
+    if (letter == 's') std::exit(0);
+    if (letter != 't' && key != '\r' && key != '\n') return;
+    std::string why;
+    if (autosaveIfChanged(&why) != AutosaveOutcome::failed) std::exit(0);
+    closeProblem = why;
+    glutPostRedisplay();
+}
+
+void closeProblemReshape(int width, int height) {
+    game.windowWidth = width;
+    game.windowHeight = height;
+    glViewport(0, 0, width, height);
+}
+
+// The window's close in play: the end action keeps the play; when it can't,
+// the game's window is gone all the same (GLUT closes it), so the choice
+// opens in a window of its own. Closing that one too leaves without saving.
+void onPlayWindowClose() {
+    if (gameWindowGone) std::exit(0);
+    runEndAction();
+    if (lastAutosaveFailure().empty()) std::exit(0);
+    gameWindowGone = true;
+    closeProblem = lastAutosaveFailure();
+    glutInitWindowSize(std::max(640, overlayTextWidth("Motivo: " + closeProblem, GLUT_BITMAP_HELVETICA_12) + 40), 170);
+    glutCreateWindow("Vilarota - o jogo nao salvo nao pode ser guardado");
+    glutDisplayFunc(drawCloseProblem);
+    glutReshapeFunc(closeProblemReshape);
+    glutKeyboardFunc(closeProblemKey);
+    glutCloseFunc(onPlayWindowClose);
+}
+
 // A signal only asks the game to end; it ends here, between two timer calls.
 // Key releases held back as possible auto-repeats take effect before the
 // game's timer runs its ticks.
 void onTimer(int value) {
+    if (gameWindowGone) return;  // the game is over; only the choice after a failed autosave is left
     if (endRequested()) {
         runEndAction();
         std::exit(0);
@@ -151,6 +204,50 @@ void specialKeyDown(int key, int x, int y) {
 
 }  // namespace
 
+namespace {
+
+std::string noticeText;
+int noticeStatus = 1;
+
+void drawNotice() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginOverlay();
+    const float width = static_cast<float>(overlayTextWidth(noticeText, GLUT_BITMAP_HELVETICA_18)) + 40;
+    const float left = std::max(0.0f, (static_cast<float>(overlayWidth()) - width) / 2);
+    const float top = static_cast<float>(overlayHeight()) / 2 - 40;
+    drawPanel(left, top, width, 80);
+    drawOverlayText(left + 20, top + 32, noticeText, GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
+    drawOverlayText(left + 20, top + 60, "Qualquer tecla fecha esta janela", GLUT_BITMAP_HELVETICA_12, 0.8f, 0.8f, 0.8f);
+    endOverlay();
+    glutSwapBuffers();
+}
+
+void endNotice() { std::exit(noticeStatus); }
+void endNoticeOnKey(unsigned char, int, int) { endNotice(); }
+void endNoticeOnSpecial(int, int, int) { endNotice(); }
+void endNoticeOnTimer(int) { endNotice(); }
+void noticeReshape(int width, int height) {
+    game.windowWidth = width;
+    game.windowHeight = height;
+    glViewport(0, 0, width, height);
+}
+
+}  // namespace
+
+void showNoticeAndExit(const std::string& text, int status) {
+    noticeText = text;
+    noticeStatus = status;
+    glutDisplayFunc(drawNotice);
+    glutReshapeFunc(noticeReshape);
+    glutKeyboardFunc(endNoticeOnKey);
+    glutSpecialFunc(endNoticeOnSpecial);
+    glutCloseFunc(endNotice);
+    glutTimerFunc(10000, endNoticeOnTimer, 0);
+    glutMainLoop();
+    std::exit(status);
+}
+
 void registerPlayCallbacks() {
     glutDisplayFunc(displayFrame);
     glutReshapeFunc(reshape);
@@ -159,7 +256,9 @@ void registerPlayCallbacks() {
     glutSpecialFunc(specialKeyDown);
     glutSpecialUpFunc(repeatAwareSpecialUp);
     glutMotionFunc(mouseMotion);
-    glutCloseFunc(runEndAction);
+    // The close callback decides whether the process ends (onPlayWindowClose).
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutCloseFunc(onPlayWindowClose);
 }
 
 void openWindow(std::vector<char*>& arguments) {

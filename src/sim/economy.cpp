@@ -1,4 +1,8 @@
 #include "sim/economy.h"
+
+#include <cfloat>
+#include <cmath>
+
 #include "world/city.h"
 #include "world/game_state.h"
 
@@ -22,6 +26,11 @@ double residenceHousing(float height, double service) {
 // Doubled share of jobs per home, full at one job for every two homes.
 double factorOf(double ratio) { return ratio >= 0.5 ? 1 : 2 * ratio; }
 
+// Money beyond the largest double stays at it, so the save never holds "inf"
+// (which its loader refuses). The income is never negative, and a loaded
+// money or population is finite, so the sum is never a NaN.
+double saturated(double money) { return std::fmax(-DBL_MAX, std::fmin(money, DBL_MAX)); }
+
 }  // namespace
 
 void monthlyEconomy() {
@@ -41,7 +50,7 @@ void monthlyEconomy() {
         if (b.built == 1) industryIncome += industryEarnings(b.height);
     }
     // Last month's population pays before it is counted afresh.
-    game.money = ((game.population * 10 + game.money) + industryIncome) + commerceIncome;
+    game.money = saturated(((game.population * 10 + game.money) + industryIncome) + commerceIncome);
     game.population = 0;
 
     game.jobRatioSum = industryRatio + commerceRatio;

@@ -14,7 +14,9 @@
 #include "platform/file_replace.h"
 #include "platform/rename_over.h"
 #include "platform/regular_file.h"
+#include "world/calendar.h"
 #include "world/game_state.h"
+#include "world/messages.h"
 
 const char* const historyHeader = "month,year,money,population,residences,commerces,industries";
 
@@ -79,7 +81,31 @@ bool historySaveFailed(const char* path, const std::string& why) {
     return false;
 }
 
+// Moves the file at `target` to ".bak", or says why it can't in one line.
+bool moveAside(const char* path, const PathTarget& target) {
+    const std::string backup = target.path + ".bak";
+    PathTarget backupTarget = pathTargetHere(backup);
+    if (!backupTarget.problem.empty())
+        return historySaveFailed(path, "the file there cannot be kept as " + backup + ": " + backupTarget.problem);
+    if (!renameOver(target.path.c_str(), backup.c_str()))
+        return historySaveFailed(path, "the file there cannot be kept as " + backup + ": " + std::strerror(errno));
+    refusedFile = RefusedFile();
+    return true;
+}
+
 }  // namespace
+
+bool setAsideHistoryOfNoSave(const char* path) {
+    const PathTarget target = pathTargetHere(path);
+    if (!target.problem.empty() || !target.exists) return true;  // nothing to keep; saveHistoryTo says any problem
+    if (!isRefusedFile(target)) {
+        // Not refused at the start (the game came from another file): said now.
+        std::fprintf(stderr, "Vilarota: %s lay beside no save; it is kept as %s.bak\n", path, target.path.c_str());
+        std::fflush(stderr);
+        showMessage(std::string(path) + " nao tinha jogo salvo ao lado: fica guardado como " + path + ".bak");
+    }
+    return moveAside(path, target);
+}
 
 // A history is the game's own file: a link in its place or in its
 // backup's is never written through.
@@ -89,15 +115,7 @@ bool saveHistoryTo(const char* path) {
     if (unreadableFile(target))
         return historySaveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
                                            "), and saving would replace it for good");
-    if (isRefusedFile(target)) {
-        const std::string backup = target.path + ".bak";
-        PathTarget backupTarget = pathTargetHere(backup);
-        if (!backupTarget.problem.empty())
-            return historySaveFailed(path, "the refused file cannot be kept as " + backup + ": " + backupTarget.problem);
-        if (!renameOver(target.path.c_str(), backup.c_str()))
-            return historySaveFailed(path, "the refused file cannot be kept as " + backup + ": " + std::strerror(errno));
-        refusedFile = RefusedFile();
-    }
+    if (isRefusedFile(target) && !moveAside(path, target)) return false;
     errno = 0;
     if (!replaceFile(target, writeHistory)) return historySaveFailed(path, std::strerror(errno));
     return true;
@@ -207,38 +225,78 @@ std::string parseHistory(const std::string& text, std::vector<MonthRecord>& rows
     return "";
 }
 
-HistoryLoad outcome(HistoryOutcome o, const std::string& message) { return HistoryLoad{o, message}; }
-
-// A regular file that is refused is kept: the next save moves it to ".bak".
-HistoryLoad refuseKept(const char* path, const PathTarget& target, const struct stat& s, const std::string& why) {
-    refusedFile = RefusedFile{target.path, s.st_dev, s.st_ino};
-    return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " " + why +
-                                                "; the graph starts now, and the file is kept as " + target.path +
-                                                ".bak");
+// "03/2031", as the graph labels a month.
+std::string monthName(CalendarMonth m) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d/%d", m.month, m.year);
+    return text;
 }
 
-}  // namespace
+CalendarMonth monthOf(const MonthRecord& r) { return CalendarMonth{r.month, r.year}; }
 
-HistoryLoad loadHistoryFrom(const char* path) {
+bool sameMonth(CalendarMonth a, CalendarMonth b) { return a.month == b.month && a.year == b.year; }
+
+// Why the rows can't be the month ends of the save's city, or "": the game
+// writes a row at every month end and the history beside every save, so each
+// row is the month after the one before it, and the last is the save's month.
+std::string foreignRows(const std::vector<MonthRecord>& rows, CalendarMonth save) {
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const CalendarMonth expected = monthAfter(monthOf(rows[i - 1]));
+        if (!sameMonth(monthOf(rows[i]), expected))
+            return "line " + std::to_string(i + 2) + ": " + monthName(monthOf(rows[i])) + " does not follow " +
+                   monthName(monthOf(rows[i - 1]));
+    }
+    if (!rows.empty() && !sameMonth(monthOf(rows.back()), save))
+        return "it ends in " + monthName(monthOf(rows.back())) + ", and the save is in " + monthName(save);
+    return "";
+}
+
+HistoryLoad outcome(HistoryOutcome o, const std::string& message, const std::string& screen) {
+    return HistoryLoad{o, message, screen};
+}
+
+// A regular file that is refused is kept: the next save moves it to ".bak".
+HistoryLoad refuseKept(const char* path, const PathTarget& target, const struct stat& s, const std::string& why,
+                       const std::string& screenWhy = "foi recusado") {
+    refusedFile = RefusedFile{target.path, s.st_dev, s.st_ino};
+    return outcome(HistoryOutcome::refused,
+                   std::string("Vilarota: ") + path + " " + why + "; the graph starts now, and the file is kept as " +
+                       target.path + ".bak",
+                   std::string(path) + " " + screenWhy + ": o grafico comeca agora, e o arquivo fica guardado como " +
+                       path + ".bak");
+}
+
+// A file that is refused and will not be written over: `after` says what
+// becomes of the history, on the console and on the screen.
+HistoryLoad refuseUnwritten(const char* path, const std::string& why, const std::string& after,
+                            const std::string& screenWhy, const std::string& screenAfter) {
+    return outcome(HistoryOutcome::refused,
+                   std::string("Vilarota: ") + path + " " + why + "; the graph starts now" + after,
+                   std::string(path) + " " + screenWhy + ": o grafico comeca agora" + screenAfter);
+}
+
+// Reads the file at `path`; with `save`, rows that are not that save's
+// city's are refused as well.
+HistoryLoad loadHistory(const char* path, const CalendarMonth* save) {
     clearHistory();
     PathTarget target = pathTargetHere(path);
     removeStaleTemp(target.path + ".tmp");
     const RegularPath file = openRegularPath(path, false);
     if (!file.found) {
-        if (file.error == ENOENT) return outcome(HistoryOutcome::missing, "");
-        return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " can't be reached (" +
-                                                    std::strerror(file.error) + "); the graph starts now");
+        if (file.error == ENOENT) return outcome(HistoryOutcome::missing, "", "");
+        return refuseUnwritten(path, std::string("can't be reached (") + std::strerror(file.error) + ")", "",
+                               "nao pode ser lido", "");
     }
     const struct stat& s = file.info;
     const int fd = file.fd;
     if (!S_ISREG(s.st_mode))
-        return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " is " + fileKindName(s.st_mode) +
-                                                    ", not a regular file; the graph starts now, and the history "
-                                                    "will not be saved there");
+        return refuseUnwritten(path, std::string("is ") + fileKindName(s.st_mode) + ", not a regular file",
+                               ", and the history will not be saved there", "nao e um arquivo comum",
+                               ", e o historico nao sera salvo ali");
     if (fd < 0)
-        return outcome(HistoryOutcome::refused, std::string("Vilarota: ") + path + " can't be read (" +
-                                                    std::strerror(file.error) +
-                                                    "); the graph starts now, and the history will not be saved over it");
+        return refuseUnwritten(path, std::string("can't be read (") + std::strerror(file.error) + ")",
+                               ", and the history will not be saved over it", "nao pode ser lido",
+                               ", e o historico nao sera salvo sobre ele");
     std::string text;
     bool read = false;
     try {
@@ -267,8 +325,28 @@ HistoryLoad loadHistoryFrom(const char* path) {
         return refuseKept(path, target, s, "holds more than " + std::to_string(maxHistoryMonths) +
                                                " months, the most a history keeps");
     if (!wrong.empty()) return refuseKept(path, target, s, "is damaged (" + wrong + ")");
+    if (save) {
+        const std::string foreign = foreignRows(rows, *save);
+        if (!foreign.empty())
+            return refuseKept(path, target, s, "is not the history of this save's city (" + foreign + ")",
+                              "nao e o historico deste jogo");
+    }
     history.swap(rows);
-    return outcome(HistoryOutcome::loaded, "");
+    return outcome(HistoryOutcome::loaded, "", "");
+}
+
+}  // namespace
+
+HistoryLoad loadHistoryFrom(const char* path) { return loadHistory(path, nullptr); }
+
+HistoryLoad loadSavesHistory(const char* path, CalendarMonth save) { return loadHistory(path, &save); }
+
+HistoryLoad disownHistory(const char* path) {
+    clearHistory();
+    const PathTarget target = pathTargetHere(path);  // a link there is left alone
+    if (!target.problem.empty() || !target.exists) return outcome(HistoryOutcome::missing, "", "");
+    removeStaleTemp(target.path + ".tmp");
+    return refuseKept(path, target, target.info, "has no save beside it", "nao tem jogo salvo ao lado");
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/file_path.h"
 #include "platform/file_replace.h"
 #include "platform/regular_file.h"
+#include "world/calendar.h"
 #include "world/city.h"
 #include "world/game_state.h"
 #include "world/history.h"
@@ -113,7 +114,10 @@ bool writeGame(std::FILE* f) {
     return written;
 }
 
+std::string lastFailure;
+
 bool saveFailed(const char* path, const std::string& why) {
+    lastFailure = why;
     std::fprintf(stderr, "Vilarota: could not save the game to %s: %s\n", path, why.c_str());
     std::fflush(stderr);
     showMessage(std::string("Nao foi possivel salvar o jogo em ") + path + ": " + why);
@@ -143,8 +147,10 @@ bool saveWith(const char* path, const std::function<bool(std::FILE*)>& write, bo
     if (!replaceFile(target, write)) return saveFailed(path, std::strerror(errno));
     if (target.path == damagedSave.path) damagedSave = DamagedSave();
     if (target.path == keptSave.path) keptSave = DamagedSave();
-    // The game is saved even when its history can't be: that failure says so in its own line.
-    saveHistoryTo(historyPathFor(path).c_str());
+    // The game is saved even when its history can't be: that failure says so
+    // in its own line. A history found where no save was is another game's.
+    const std::string history = historyPathFor(path);
+    if (target.exists || setAsideHistoryOfNoSave(history.c_str())) saveHistoryTo(history.c_str());
     return true;
 }
 
@@ -155,6 +161,8 @@ bool saveGameTo(const char* path) { return saveWith(path, writeGame, true); }
 bool saveBytesTo(const char* path, const std::string& bytes) {
     return saveWith(path, [&](std::FILE* f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); }, false);
 }
+
+const std::string& lastSaveFailure() { return lastFailure; }
 
 void saveGame() {
     if (saveGameTo(saveFileName)) {
@@ -228,6 +236,20 @@ bool readRecords(SaveNumbers& in, int count, std::vector<Record>& into, ReadOne 
     return count <= maxSavedRecords || in.stopped() || !in.numberFollows();
 }
 
+// A date field the calendar can't go on from (day 31, month 13, a negative
+// year) is refused like a value that is not finite: it keeps its value, and
+// the save loads as damaged. The game then never writes a date, in the save
+// or in its history, that this loader refuses.
+void readDateField(SaveNumbers& in, int& field, bool (*inRange)(int)) {
+    int value = field;
+    if (!in.readInt(value)) return;
+    if (inRange(value)) {
+        field = value;
+    } else {
+        in.refuse();
+    }
+}
+
 void readHeader(SaveNumbers& in) {
     float carFields[4] = {game.car.x, game.car.y, game.car.z, game.car.heading};
     for (float& v : carFields) in.readFloat(v);
@@ -248,9 +270,9 @@ void readHeader(SaveNumbers& in) {
         if (!in.readFloat(game.groundColor[i])) game.groundColor[i] = groundStart[i];
     for (int i = 0; i < 3; ++i)
         if (!in.readFloat(game.lineColor[i])) game.lineColor[i] = lineStart[i];
-    in.readInt(game.day);
-    in.readInt(game.month);
-    in.readInt(game.year);
+    readDateField(in, game.day, dayInRange);
+    readDateField(in, game.month, monthInRange);
+    readDateField(in, game.year, yearInRange);
 }
 
 // Reads the records and sets the counters to what was read. Returns the name
@@ -291,7 +313,7 @@ void releaseCity() {
 }
 
 
-LoadResult result(LoadOutcome outcome, const std::string& message) { return LoadResult{outcome, message, ""}; }
+LoadResult result(LoadOutcome outcome, const std::string& message) { return LoadResult{outcome, message, "", ""}; }
 
 // Reads an open regular file into the game state.
 LoadResult readSave(const char* path, int fd, const PathTarget& target) {
@@ -344,11 +366,17 @@ LoadResult loadGameFrom(const char* path) {
     removeStaleTemp(target.path + ".tmp");
     removeStaleTemp(target.path + ".bak.tmp");
     LoadResult r = openAndRead(path, target);
+    const std::string historyPath = historyPathFor(path);
+    HistoryLoad history;
     if (r.outcome == LoadOutcome::loaded || r.outcome == LoadOutcome::damaged) {
-        r.historyMessage = loadHistoryFrom(historyPathFor(path).c_str()).message;
+        history = loadSavesHistory(historyPath.c_str(), CalendarMonth{game.month, game.year});
+    } else if (r.outcome == LoadOutcome::newGame) {
+        history = disownHistory(historyPath.c_str());
     } else {
         clearHistory();
     }
+    r.historyMessage = history.message;
+    r.historyScreen = history.screen;
     return r;
 }
 
@@ -371,8 +399,7 @@ void reportLoad(const char* path, const LoadResult& r) {
     if (!r.historyMessage.empty()) {
         std::fprintf(stderr, "%s\n", r.historyMessage.c_str());
         std::fflush(stderr);
-        const std::string history = historyPathFor(path);
-        showMessage(history + " foi recusado: o grafico comeca agora, e o arquivo fica guardado como " + history + ".bak");
+        showMessage(r.historyScreen);
     }
     if (r.message.empty()) return;
     std::fprintf(stderr, "%s\n", r.message.c_str());

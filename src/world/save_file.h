@@ -22,6 +22,7 @@ struct LoadResult {
     LoadOutcome outcome = LoadOutcome::newGame;
     std::string message;  // one console line (no newline), empty when there is nothing to say
     std::string historyMessage;  // the same for the city's history beside the save
+    std::string historyScreen;   // that history's line for the message line
 };
 
 // Key s: saves and says so in one line; a failure says why in one line.
@@ -35,6 +36,9 @@ LoadOutcome loadGame();
 // never through a link: a link at `path` is refused, its target untouched.
 std::string saveGameBytes();
 bool saveBytesTo(const char* path, const std::string& bytes);
+// Why the last save that failed did (as its line said it), for a caller that
+// must show it again.
+const std::string& lastSaveFailure();
 
 // Loads a save already open for reading at its start (a demo's starting save,
 // held in memory), named `name` in the messages; no history goes with it.
@@ -52,6 +56,8 @@ void reportLoad(const char* path, const LoadResult& r);
 // Same, on a named file and without the console lines of success and of
 // loading (tests, tools and fuzzers). Failures to save still print their line.
 // A save that succeeds also writes the history beside it; a load that is not
-// refused reads the history beside it, and a new game starts without one.
+// refused reads the history beside it, and a new game starts without one (a
+// history found beside no save is refused, and the first save moves it to
+// ".bak").
 bool saveGameTo(const char* path);
 LoadResult loadGameFrom(const char* path);

@@ -5,7 +5,8 @@
 Screens screens;
 
 bool gamePaused() {
-    return screens.open == Screen::menu || (screens.open == Screen::help && screens.helpFromMenu);
+    return screens.open == Screen::menu || screens.open == Screen::quitProblem ||
+           (screens.open == Screen::help && screens.helpFromMenu);
 }
 
 void resetScreens() { screens = Screens{}; }

@@ -2,8 +2,9 @@
 // world or the graph of the city over time (one at a time), and the menu's
 // highlighted item. Drawing reads it; the keyboard changes it.
 #pragma once
+#include <string>
 
-enum class Screen { none, help, menu, map, graph };
+enum class Screen { none, help, menu, map, graph, quitProblem };
 
 enum class MenuItem { resume, save, continueUnsaved, help, quit };
 
@@ -12,6 +13,7 @@ struct Screens {
     bool helpFromMenu = false;       // Esc on that help page goes back to the menu
     MenuItem menuItem = MenuItem::resume;
     bool unsavedAvailable = false;   // a newer autosave exists: its item is offered
+    std::string quitProblem;         // why Sair could not keep the unsaved play
 };
 
 extern Screens screens;
@@ -25,6 +27,7 @@ const char* menuItemLabel(MenuItem item);
 // Whether the item is in the menu now (the unsaved game only while there is one).
 bool menuOffers(MenuItem item);
 
-// The game stands still while the menu, or the help opened from it, is open.
+// The game stands still while the menu, the help opened from it or the
+// choice after a failed Sair is open.
 bool gamePaused();
 void resetScreens();

@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, Calendar, ::testing::Values(
     CalendarCase{29, 6, 2012, 30, 6, 2012},
     CalendarCase{30, 6, 2012, 1, 7, 2012},
     CalendarCase{30, 12, 2012, 1, 1, 2013},
-    CalendarCase{31, 4, 2020, 32, 4, 2020}));  // a loaded odd day runs on
+    CalendarCase{31, 4, 2020, 32, 4, 2020},  // an odd day (a save's is refused at load) runs on
+    CalendarCase{30, 12, 2147483647, 1, 12, 2147483647}));  // the last year an int holds keeps its December
 
 TEST_F(GameLoop, MonthEndPaysBeforeTheDaysGrowthCompletesBuildings) {
     // A residence completing on the month's last boundary is not counted yet:

@@ -19,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "world/game_state.h"
 #include "world/history.h"
+#include "world/messages.h"
 #include "world/save_file.h"
 
 namespace {
@@ -228,6 +229,9 @@ TEST_F(History, PipesAndFoldersAreRefusedWithoutWaitingAndNeverWritten) {
         HistoryLoad r = loadHistoryFrom(c.path.c_str());
         EXPECT_EQ(r.outcome, HistoryOutcome::refused) << c.path;
         EXPECT_NE(r.message.find(c.kind), std::string::npos) << r.message;
+        // Neither line promises a ".bak" that no save will make.
+        EXPECT_EQ(r.message.find(".bak"), std::string::npos) << r.message;
+        EXPECT_EQ(r.screen, c.path + " nao e um arquivo comum: o grafico comeca agora, e o historico nao sera salvo ali");
         EXPECT_TRUE(cityHistory().empty());
         record(6, 2012, 7, 7);
         EXPECT_FALSE(saveHistoryTo(c.path.c_str())) << c.path;
@@ -327,6 +331,158 @@ TEST_F(History, TravelsWithTheSave) {
     EXPECT_TRUE(cityHistory().empty());
 }
 
+// `rows` month-end rows, one month after another from `first`.
+std::string rowsFrom(CalendarMonth first, int count) {
+    std::string text;
+    for (CalendarMonth m = first; count > 0; --count, m = monthAfter(m))
+        text += std::to_string(m.month) + "," + std::to_string(m.year) + ",1000.5,250,1,1,1\n";
+    return text;
+}
+
+// A save of an empty city on a given date, with the history beside it.
+class HistoryOfASave : public History {
+protected:
+    void saveOn(int month, int year) {
+        game.month = month;
+        game.year = year;
+        ASSERT_TRUE(saveGameTo(save.c_str()));
+        resetGame();
+    }
+    // Loads the save as the start-up does, with its lines on the console and the screen.
+    LoadResult loadAndReport() {
+        clearMessages();
+        ::testing::internal::CaptureStderr();
+        LoadResult r = loadGameFrom(save.c_str());
+        reportLoad(save.c_str(), r);
+        console = ::testing::internal::GetCapturedStderr();
+        return r;
+    }
+    std::string save = dir.file("Jogo_Salvo.pxo");
+    std::string console;
+};
+
+// Rows written by another city, or spliced from two, can't be the month ends
+// of the save they lie beside: refused in one line, left as they are until
+// the next save moves them to ".bak", and the history starts from the save.
+TEST_F(HistoryOfASave, AnotherCitysHistoryIsRefusedKeptAndNamedOnce) {
+    const struct {
+        const char* name;
+        std::string rows;
+        const char* why;
+    } cases[] = {
+        {"later years", rowsFrom({1, 2029}, 27), "(it ends in 03/2031, and the save is in 05/2012)"},
+        {"earlier years", rowsFrom({1, 2010}, 15), "(it ends in 03/2011, and the save is in 05/2012)"},
+        {"the same month a year on", rowsFrom({5, 2013}, 1), "(it ends in 05/2013, and the save is in 05/2012)"},
+        {"a month left out", rowsFrom({2, 2012}, 2) + rowsFrom({5, 2012}, 1), "(line 4: 05/2012 does not follow 03/2012)"},
+        {"two cities spliced", rowsFrom({4, 2030}, 2) + rowsFrom({4, 2012}, 2), "(line 4: 04/2012 does not follow 05/2030)"},
+        {"a year left out", rowsFrom({12, 2010}, 2) + rowsFrom({2, 2012}, 4), "(line 4: 02/2012 does not follow 01/2011)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink((path + ".bak").c_str());
+        saveOn(5, 2012);
+        const std::string foreign = header() + c.rows;
+        writeFile(path, foreign);
+
+        LoadResult r = loadAndReport();
+        EXPECT_EQ(r.outcome, LoadOutcome::loaded);
+        EXPECT_EQ(std::make_tuple(game.month, game.year), std::make_tuple(5, 2012));
+        EXPECT_TRUE(cityHistory().empty());
+        EXPECT_EQ(console, "Vilarota: " + path + " is not the history of this save's city " + c.why +
+                               "; the graph starts now, and the file is kept as " + path + ".bak\n");
+        EXPECT_EQ(visibleMessages(), std::vector<std::string>{path + " nao e o historico deste jogo: o grafico comeca "
+                                                                     "agora, e o arquivo fica guardado como " +
+                                                              path + ".bak"});
+        EXPECT_EQ(readFile(path), foreign) << "the refused file is left as it is until the next save";
+
+        // The next month end starts the history from the loaded month.
+        record(6, 2012, 1, 2);
+        ASSERT_TRUE(saveGameTo(save.c_str()));
+        EXPECT_EQ(readFile(path + ".bak"), foreign);
+        EXPECT_EQ(readFile(path), header() + "6,2012,1,2,0,0,0\n");
+    }
+}
+
+// What this game writes beside its save loads back with it, and so do the
+// histories of the same city written before the check existed: the rows are
+// consecutive month ends ending in the save's month.
+TEST_F(HistoryOfASave, TheSavesOwnHistoryLoads) {
+    const int last = std::numeric_limits<int>::max();
+    const struct {
+        const char* name;
+        CalendarMonth save;
+        std::string rows;
+        std::size_t count;
+    } cases[] = {
+        {"no month ended yet", {1, 2012}, "", 0},
+        {"one month", {2, 2012}, rowsFrom({2, 2012}, 1), 1},
+        {"across the turn of two years", {3, 2014}, rowsFrom({2, 2012}, 26), 26},
+        {"the calendar's last year", {12, last}, rowsFrom({11, last}, 4), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveOn(c.save.month, c.save.year);
+        writeFile(path, header() + c.rows);
+        LoadResult r = loadAndReport();
+        EXPECT_EQ(r.outcome, LoadOutcome::loaded);
+        EXPECT_EQ(r.historyMessage, "");
+        EXPECT_EQ(console, "");
+        EXPECT_EQ(cityHistory().size(), c.count);
+    }
+    // Played on and saved, the history still loads with its save.
+    saveOn(5, 2012);
+    record(6, 2012, 1, 1);
+    record(7, 2012, 2, 2);
+    ASSERT_TRUE(saveGameTo(save.c_str()));
+    resetGame();
+    EXPECT_EQ(loadAndReport().historyMessage, "");
+    EXPECT_EQ(cityHistory().size(), 2u);
+}
+
+// With no save, a history found in its place belongs to no city: the first
+// save there moves it to ".bak" whole instead of emptying it, whether the
+// start found it (and said so) or the game came from elsewhere (an autosave).
+TEST_F(HistoryOfASave, AHistoryWithoutItsSaveIsKeptAsBak) {
+    const std::string old = header() + rowsFrom({2, 2012}, 30);
+    const std::string kept = "the file is kept as " + path + ".bak";
+    const struct {
+        const char* name;
+        bool startFindsIt;
+        std::string atSave;  // the console line of the first save
+    } cases[] = {
+        {"said at the start", true, ""},
+        {"said at the first save", false, "Vilarota: " + path + " lay beside no save; it is kept as " + path + ".bak\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(save.c_str());
+        unlink((path + ".bak").c_str());
+        writeFile(path, old);
+        if (c.startFindsIt) {
+            LoadResult r = loadAndReport();
+            EXPECT_EQ(r.outcome, LoadOutcome::newGame);
+            EXPECT_TRUE(cityHistory().empty());
+            EXPECT_EQ(console, "Vilarota: " + path + " has no save beside it; the graph starts now, and " + kept + "\n");
+            EXPECT_EQ(visibleMessages(), std::vector<std::string>{path + " nao tem jogo salvo ao lado: o grafico comeca "
+                                                                         "agora, e o arquivo fica guardado como " +
+                                                                  path + ".bak"});
+            EXPECT_EQ(readFile(path), old);
+        }
+        record(3, 2012, 1, 2);
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(saveGameTo(save.c_str()));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.atSave);
+        EXPECT_EQ(readFile(path + ".bak"), old);
+        EXPECT_EQ(readFile(path), header() + "3,2012,1,2,0,0,0\n");
+        resetGame();
+    }
+    // Without a history either, a new game says nothing.
+    unlink(save.c_str());
+    unlink(path.c_str());
+    EXPECT_EQ(loadAndReport().historyMessage, "");
+    EXPECT_EQ(console, "");
+}
+
 class HistoryTicks : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -366,6 +522,63 @@ TEST_F(HistoryTicks, ATurnOfTheYearIsRecordedAsJanuary) {
     ASSERT_EQ(cityHistory().size(), 1u);
     EXPECT_EQ(cityHistory()[0].month, 1);
     EXPECT_EQ(cityHistory()[0].year, 2013);
+}
+
+
+// An empty city's save with the given header values (car, money, population,
+// no records, colours, date), as a player's editor might leave it.
+std::string saveText(const std::string& money, const std::string& population, const std::string& date) {
+    return "0\n0\n0\n0\n" + money + "\n" + population + "\n0\n0\n0\n0\n0\n0\n0.4\n0\n0\n0.3\n0\n" + date + "\n";
+}
+
+// Whatever the loader takes, the game never writes what it then refuses: a
+// save with an odd date or extreme money is loaded, played through a month
+// end and saved, and the save and its history load back whole.
+TEST_F(HistoryTicks, WhatTheLoaderTakesStaysWritableThroughAMonthEnd) {
+    const std::string most = "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.000000";
+    const std::string least = "-" + most;
+    const struct {
+        const char* name;
+        std::string save;
+        LoadOutcome loaded;  // how the first load takes it
+        double money;         // after the month end
+        int month, year;      // after the month end
+    } cases[] = {
+        {"month 13", saveText("500", "0", "30\n13\n2012"), LoadOutcome::damaged, 500, 2, 2012},
+        {"month 0", saveText("500", "0", "30\n0\n2012"), LoadOutcome::damaged, 500, 2, 2012},
+        {"day 31", saveText("500", "0", "31\n4\n2012"), LoadOutcome::damaged, 500, 5, 2012},
+        {"negative day", saveText("500", "0", "-7\n4\n2012"), LoadOutcome::damaged, 500, 5, 2012},
+        {"negative year", saveText("500", "0", "30\n4\n-1"), LoadOutcome::damaged, 500, 5, 2012},
+        {"the last year's last day", saveText("500", "0", "30\n12\n2147483647"), LoadOutcome::loaded, 500, 12, 2147483647},
+        {"the largest money", saveText(most, "0", "30\n4\n2012"), LoadOutcome::loaded, DBL_MAX, 5, 2012},
+        {"a population that pays beyond it", saveText("1", most, "30\n4\n2012"), LoadOutcome::loaded, DBL_MAX, 5, 2012},
+        {"the least money", saveText(least, least, "30\n4\n2012"), LoadOutcome::loaded, -DBL_MAX, 5, 2012},
+    };
+    TempDir dir;
+    const std::string save = dir.file("Jogo_Salvo.pxo");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGame();
+        unlink(historyPathFor(save).c_str());
+        writeFile(save, c.save);
+        ASSERT_EQ(loadGameFrom(save.c_str()).outcome, c.loaded);
+        game.viewMode = 3;
+        for (int i = 0; i < 31 * 1000 && cityHistory().empty(); ++i) tick();
+        ASSERT_EQ(cityHistory().size(), 1u);
+        EXPECT_EQ(game.money, c.money);
+        EXPECT_EQ(std::make_tuple(game.month, game.year), std::make_tuple(c.month, c.year));
+        ASSERT_TRUE(saveGameTo(save.c_str()));
+        const std::string written = readFile(save);
+
+        resetGame();
+        LoadResult again = loadGameFrom(save.c_str());
+        EXPECT_EQ(again.outcome, LoadOutcome::loaded) << written;
+        EXPECT_EQ(again.historyMessage, "");
+        ASSERT_EQ(cityHistory().size(), 1u);
+        EXPECT_EQ(cityHistory()[0].money, c.money);
+        EXPECT_EQ(saveGameBytes(), written) << "loaded back as it was written";
+        unlink((save + ".bak").c_str());
+    }
 }
 
 }  // namespace

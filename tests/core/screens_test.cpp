@@ -29,7 +29,12 @@ std::vector<std::string> actionsTaken;
 bool unsavedWaits = false;
 void saveAction() { actionsTaken.push_back("save"); }
 void continueAction() { actionsTaken.push_back("continue"); }
-void quitAction() { actionsTaken.push_back("quit"); }
+bool quitFails = false;  // Sair can't keep the unsaved play, as on a full disk
+void quitAction() {
+    actionsTaken.push_back("quit");
+    if (quitFails) showQuitProblem("disco cheio");
+}
+void quitWithoutSavingAction() { actionsTaken.push_back("quit without saving"); }
 bool unsavedAction() { return unsavedWaits; }
 
 class ScreenKeys : public ::testing::Test {
@@ -42,10 +47,11 @@ protected:
         setAudioBackend(recordingAudioBackend());
         actionsTaken.clear();
         unsavedWaits = false;
-        setMenuActions({saveAction, continueAction, quitAction, unsavedAction});
+        quitFails = false;
+        setMenuActions({saveAction, continueAction, quitAction, quitWithoutSavingAction, unsavedAction});
     }
     void TearDown() override {
-        setMenuActions({[] {}, [] {}, [] {}, [] { return false; }});
+        setMenuActions({[] {}, [] {}, [] {}, [] {}, [] { return false; }});
         setElapsedSource(nullptr);
         setCalendarSource(nullptr);
         setAudioBackend(nullptr);
@@ -116,6 +122,40 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScreenKeySequences, ::testing::Values(
     KeysCase{"CAloneResumes", {"Esc", "#103", "c"}, Screen::none, first, false, {}},
     KeysCase{"CSharedHighlights", {"Esc", "c"}, Screen::menu, MenuItem::continueUnsaved, true, {}},
     KeysCase{"ContinuingTheUnsavedGame", {"Esc", "c", "Enter"}, Screen::none, first, true, {"continue"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct QuitProblemCase {
+    const char* name;
+    std::vector<std::string> keys;  // after Sair failed once
+    Screen open;
+    std::vector<std::string> actions;
+};
+
+class AfterAFailedSair : public ScreenKeys, public ::testing::WithParamInterface<QuitProblemCase> {};
+
+// Sair that could not keep the play shows why and waits for the player's
+// choice; the game stands still meanwhile and no key reaches the city.
+TEST_P(AfterAFailedSair, ThePlayerChooses) {
+    const QuitProblemCase& c = GetParam();
+    quitFails = true;
+    for (const char* key : {"Esc", "#101", "Enter"}) press(key);
+    ASSERT_EQ(screens.open, Screen::quitProblem);
+    EXPECT_EQ(screens.quitProblem, "disco cheio");
+    EXPECT_TRUE(gamePaused());
+    for (const std::string& key : c.keys) press(key);
+    EXPECT_EQ(screens.open, c.open);
+    std::vector<std::string> expected = {"quit"};
+    expected.insert(expected.end(), c.actions.begin(), c.actions.end());
+    EXPECT_EQ(actionsTaken, expected);
+    EXPECT_EQ(game.residenceCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AfterAFailedSair, ::testing::Values(
+    QuitProblemCase{"TryAgainWithT", {"t"}, Screen::quitProblem, {"quit"}},
+    QuitProblemCase{"TryAgainWithEnter", {"Enter"}, Screen::quitProblem, {"quit"}},
+    QuitProblemCase{"QuitWithoutSaving", {"s"}, Screen::quitProblem, {"quit without saving"}},
+    QuitProblemCase{"BackToTheGame", {"Esc"}, Screen::none, {}},
+    QuitProblemCase{"OtherKeysDoNothing", {"q", "#101", "#103", "a", "Tab", "#1"}, Screen::quitProblem, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenKeys, TheMenuKeysNeverReachTheCity) {

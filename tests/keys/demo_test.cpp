@@ -17,6 +17,13 @@
 
 namespace {
 
+// The game's state an autosave holds: all but its last line, which numbers
+// it and names the save it grew from.
+std::string stateIn(const std::string& autosave) {
+    const std::size_t mark = autosave.rfind("vilarota-autosave ");
+    return mark == std::string::npos ? autosave : autosave.substr(0, mark);
+}
+
 struct Outcome {
     std::string output;
     int status = -1;
@@ -74,7 +81,7 @@ TEST(Demo, ARecordedSessionVerifiesHeadlessAndMatchesTheAutosave) {
     ASSERT_TRUE(startGame(game, {"--record", demo}, false, why)) << why;
     playSession(game);
     stopGame(game);  // SIGTERM, as a player's Ctrl-C
-    const std::string autosave = readFile(game.dir.file("Jogo_Salvo.autosave.pxo"));
+    const std::string autosave = stateIn(readFile(game.dir.file("Jogo_Salvo.autosave.pxo")));
     ASSERT_FALSE(autosave.empty()) << "the recording game wrote no autosave";
 
     const std::string dir = game.dir.path.string();
@@ -114,7 +121,7 @@ TEST(Demo, ASessionThroughTheScreensAndAPauseReplaysExactly) {
     for (const char* key : {"Tab", "w", "Tab", "F1", "Down", "F1", "F2", "F2"}) tapKey(game, key);
     holdKey(game, "Down", 300);
     stopGame(game);
-    const std::string autosave = readFile(game.dir.file("Jogo_Salvo.autosave.pxo"));
+    const std::string autosave = stateIn(readFile(game.dir.file("Jogo_Salvo.autosave.pxo")));
     ASSERT_FALSE(autosave.empty());
 
     const std::string dir = game.dir.path.string();

@@ -53,7 +53,7 @@ pid_t windowPid(Display* display, Window window) {
 
 // The game's top-level window: titled as the game titles it and, where the
 // window names its process, belonging to ours.
-Window findGameWindow(Display* display, pid_t pid) {
+Window findGameWindow(Display* display, pid_t pid, const char* title = kTitle) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
@@ -62,7 +62,7 @@ Window findGameWindow(Display* display, pid_t pid) {
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name) {
             pid_t owner = windowPid(display, children[i]);
-            if (std::strcmp(name, kTitle) == 0 && (owner == -1 || owner == pid)) found = children[i];
+            if (std::strcmp(name, title) == 0 && (owner == -1 || owner == pid)) found = children[i];
             XFree(name);
         }
     }
@@ -186,6 +186,22 @@ bool waitForWindow(PlayedGame& game, const std::vector<std::string>& arguments, 
 
 bool startReplayWindow(PlayedGame& game, const std::vector<std::string>& arguments, std::string& why) {
     return waitForWindow(game, arguments, false, why);
+}
+
+bool waitForWindowTitled(PlayedGame& game, const char* title, int ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < deadline) {
+        readConsole(game, 0);
+        const Window window = findGameWindow(game.display, game.pid, title);
+        if (window && viewable(game.display, window)) {
+            game.window = window;
+            XSetInputFocus(game.display, window, RevertToPointerRoot, CurrentTime);
+            XSync(game.display, False);
+            return true;
+        }
+        sleepMs(50);
+    }
+    return false;
 }
 
 bool startUntouched(PlayedGame& game, const std::vector<std::string>& arguments, std::string& why) {

@@ -47,6 +47,9 @@ bool startReplayWindow(PlayedGame& game, const std::vector<std::string>& argumen
 // Starts the game and waits only for its window: no key is pressed, so the
 // game is left as it started.
 bool startUntouched(PlayedGame& game, const std::vector<std::string>& arguments, std::string& why);
+// Waits up to `ms` for a window of the game titled `title`, which then
+// takes the keys.
+bool waitForWindowTitled(PlayedGame& game, const char* title, int ms);
 // Asks the window to close, as a window manager's close button does.
 void closeWindow(PlayedGame& game);
 

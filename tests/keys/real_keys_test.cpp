@@ -104,7 +104,7 @@ TEST_F(RealKeys, UnsavedChangesSurviveTheEndThroughTheAutosave) {
     std::string why;
     PlayedGame next;
     next.folder = game.dir.path.string();
-    ASSERT_TRUE(startGame(next, {}, false, why)) << why;
+    ASSERT_TRUE(startUntouched(next, {}, why)) << why;  // no s: the save stays the one the autosave grew from
     EXPECT_TRUE(waitForConsole(next, "newer than the save", 60000)) << next.printed;
     stopGame(next, SIGKILL);  // gone without a word, leaving the autosave alone
 
@@ -132,7 +132,10 @@ TEST(EndSignals, TheSameSignalTwiceInAMomentStillKeepsTheCity) {
         std::ofstream(game.dir.file("Jogo_Salvo.pxo")) << save;
         std::string why;
         ASSERT_TRUE(startGame(game, {}, false, why)) << why;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        tapKey(game, "q");  // the player plays (refused: the spot is taken), so the end keeps the city
+        ASSERT_TRUE(waitForConsole(game, "\n\n0.000000    0.000000", 60000)) << game.printed;
+        // Its refusal tones hold the game for a second; then ticks change the city.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         kill(game.pid, signal);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(game.pid, signal);

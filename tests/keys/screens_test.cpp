@@ -1,8 +1,7 @@
 // The screens over the game played with real keys: help, menu, map and graph
 // cover much of the picture and give the game's own frame back when closed;
 // the message line comes and goes; the menu stops the calendar; F12 saves
-// what the window shows; and a second session never writes over the first
-// one's unsaved game.
+// what the window shows.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -193,45 +192,6 @@ TEST_F(Screens, F12SavesWhatTheWindowShows) {
     EXPECT_GT(lit, saved.rgb.size() / 2) << "the screenshot is black";
 }
 
-// Session one ends with an unsaved tree; session two starts from the older
-// save and ends with an unsaved residence. Both cities are kept, and
-// --continue and the menu take the newest.
-TEST_F(Screens, ASecondSessionNeverWritesOverTheFirstOnesUnsavedGame) {
-    start();
-    tapKey(game, "a");
-    stopGame(game);  // SIGTERM
-    ASSERT_NE(game.printed.find("unsaved changes written to Jogo_Salvo.autosave.pxo"), std::string::npos) << game.printed;
-    const std::string first = readFile(game.dir.file("Jogo_Salvo.autosave.pxo"));
-
-    std::string why;
-    PlayedGame second;
-    second.folder = game.dir.path.string();
-    ASSERT_TRUE(startGame(second, {}, false, why)) << why;
-    EXPECT_TRUE(waitForConsole(second, "Jogo_Salvo.autosave.pxo holds changes newer", 5000)) << second.printed;
-    tapKey(second, "q");
-    stopGame(second);
-    EXPECT_NE(second.printed.find("unsaved changes written to Jogo_Salvo.autosave.2.pxo"), std::string::npos) << second.printed;
-    EXPECT_EQ(readFile(game.dir.file("Jogo_Salvo.autosave.pxo")), first);
-
-    PlayedGame third;
-    third.folder = game.dir.path.string();
-    ASSERT_TRUE(startGame(third, {}, false, why)) << why;
-    EXPECT_TRUE(waitForConsole(third, "Jogo_Salvo.autosave.2.pxo holds changes newer", 5000)) << third.printed;
-    // The harness's first s made the save newer than every autosave: make the
-    // second session's newer again, as if its game had just ended.
-    const timespec later[2] = {{std::time(nullptr) + 60, 0}, {std::time(nullptr) + 60, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, game.dir.file("Jogo_Salvo.autosave.2.pxo").c_str(), later, 0), 0);
-    tapKey(third, "Escape");
-    for (const char* key : {"Down", "Down", "Return"}) tapKey(third, key);  // Continuar o jogo nao salvo
-    SavedHeader saved;
-    std::chrono::milliseconds took;
-    ASSERT_TRUE(saveAndRead(third, saved, took));
-    EXPECT_EQ(saved.residences, 1);
-    EXPECT_EQ(saved.trees, 0);
-    stopGame(third);
-    EXPECT_EQ(readFile(game.dir.file("Jogo_Salvo.autosave.pxo")), first) << "the first session's city is gone";
-}
-
 // A cut autosave continued from loads what it can; the first s must not
 // replace the good save unseen: the save goes to its .bak first.
 TEST_F(Screens, ContinuingADamagedAutosaveKeepsTheGoodSave) {
@@ -256,7 +216,9 @@ TEST_F(Screens, AnOverloadedGameStillHearsTheWindowClose) {
     std::ofstream(game.dir.file("Jogo_Salvo.pxo")) << save;
     std::string why;
     ASSERT_TRUE(startGame(game, {}, false, why)) << why;
-    sleepMs(1000);
+    tapKey(game, "q");  // the player plays (refused: the spot is taken), so the end keeps the city
+    ASSERT_TRUE(waitForConsole(game, "\n\n0.000000    0.000000", 60000)) << game.printed;
+    sleepMs(2000);  // its refusal tones hold the game for a second; then ticks change the city
     const auto asked = std::chrono::steady_clock::now();
     closeWindow(game);
     EXPECT_EQ(waitForExit(game, 60000), 0) << game.printed;
