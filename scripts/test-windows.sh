@@ -75,7 +75,7 @@ SKIPPED=(
   'DibFiles.PipesDevicesAndHugeFilesAreRefusedWithoutWaiting'
   'DemoFiles.RecordingIntoAPipeOrOverAnOldDemo'
   # symbolic links
-  'History.ASaveThroughALinkReplacesTheFileItLeadsTo'
+  'History.ALinkInItsPlaceIsRefusedAndNeverWrittenThrough'
   'DemoFiles.TheSavedOutStateIsWrittenOnlyForAReplayThatReachedTheEnd'
   # the Linux demos in tests/demos, which replay exactly only on Linux
   'DemoGuards.ADemoThroughCrlfLineEndsReplaysAsItsOriginal'

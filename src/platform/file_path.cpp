@@ -52,10 +52,12 @@ std::string besideLink(const std::string& link, const std::string& target) {
 
 }  // namespace
 
-PathTarget resolvePathTarget(const std::string& path) {
+namespace {
+
+PathTarget pathTargetAfter(const std::string& path, int mostLinks) {
     PathTarget t;
     t.path = path;
-    for (int links = 0; links <= 40; ++links) {
+    for (int links = 0; links <= mostLinks; ++links) {
         if (lstat(t.path.c_str(), &t.info) != 0) {
             if (errno != ENOENT) t.problem = std::strerror(errno);
             return t;
@@ -64,7 +66,7 @@ PathTarget resolvePathTarget(const std::string& path) {
             t.exists = true;
             return t;
         }
-        if (!S_ISLNK(t.info.st_mode)) {
+        if (!S_ISLNK(t.info.st_mode) || mostLinks == 0) {
             t.problem = std::string("it is ") + fileKindName(t.info.st_mode) + ", not a regular file";
             return t;
         }
@@ -78,3 +80,9 @@ PathTarget resolvePathTarget(const std::string& path) {
     t.problem = std::strerror(ELOOP);
     return t;
 }
+
+}  // namespace
+
+PathTarget resolvePathTarget(const std::string& path) { return pathTargetAfter(path, 40); }
+
+PathTarget pathTargetHere(const std::string& path) { return pathTargetAfter(path, 0); }

@@ -19,8 +19,15 @@ struct PathTarget {
 
 // Follows the symbolic links of `path` (relative targets against the link's
 // folder, at most 40 links). The end must be a regular file or a name that
-// does not exist yet; anything else sets `problem`.
+// does not exist yet; anything else sets `problem`. Only the save follows
+// links, to a save the player keeps elsewhere.
 PathTarget resolvePathTarget(const std::string& path);
+
+// What `path` itself holds, a link not followed: the files the game names
+// itself (histories, autosaves, backups, demos) are written only where
+// nothing is or over a regular file, so a link there sets `problem` ("it is
+// a symbolic link, not a regular file") like a folder or a pipe.
+PathTarget pathTargetHere(const std::string& path);
 
 // "a FIFO (named pipe)", "a directory", ... for a file that is not regular.
 const char* fileKindName(mode_t mode);

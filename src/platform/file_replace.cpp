@@ -1,6 +1,7 @@
 #include "platform/file_replace.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,47 @@ int (*syncFile)(int fd) = fsync;
 
 void setFileSync(int (*sync)(int fd)) { syncFile = sync ? sync : fsync; }
 
+int createNewFile(const std::string& path, mode_t mode) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int createFirstFreeName(const std::string& stem, const std::string& extension, int most, std::string& name) {
+    for (int n = 1; n <= most; ++n) {
+        name = n == 1 ? stem + extension : stem + "-" + std::to_string(n) + extension;
+        const int fd = createNewFile(name);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+std::string keepingOldRefusal(const std::string& path) {
+    const PathTarget here = pathTargetHere(path);
+    if (!here.problem.empty()) return here.problem;
+    const PathTarget backup = pathTargetHere(path + ".bak");
+    if (here.exists && !backup.problem.empty()) return "the file there can't be kept as " + backup.path + ": " + backup.problem;
+    return "";
+}
+
+int createKeepingOld(const std::string& path, std::string& why) {
+    why = keepingOldRefusal(path);
+    if (!why.empty()) return -1;
+    const std::string backup = path + ".bak";
+    const bool keep = pathTargetHere(path).exists;
+    if (keep && !renameOver(path.c_str(), backup.c_str())) {
+        why = "the file there can't be kept as " + backup + ": " + std::strerror(errno);
+        return -1;
+    }
+    const int fd = createNewFile(path);
+    if (fd >= 0) return fd;
+    const int error = errno;
+    why = std::strerror(error);
+    // Nothing was written: the old file goes back under its name, unless
+    // something else took the name meanwhile.
+    if (keep && error != EEXIST) renameOver(backup.c_str(), path.c_str());
+    errno = error;
+    return -1;
+}
+
 void removeStaleTemp(const std::string& temp) {
     struct stat s;
     if (lstat(temp.c_str(), &s) == 0 && (S_ISREG(s.st_mode) || S_ISLNK(s.st_mode))) unlink(temp.c_str());
@@ -23,7 +65,7 @@ bool replaceFile(const PathTarget& target, const std::function<bool(std::FILE*)>
     std::string temp = target.path + ".tmp";
     removeStaleTemp(temp);
     mode_t mode = target.exists ? (target.info.st_mode & 0777) : 0666;
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    int fd = createNewFile(temp, mode);
     if (fd < 0) return false;
     std::FILE* f = (!target.exists || fchmod(fd, mode) == 0) ? fdopen(fd, "w") : nullptr;
     if (!f) {

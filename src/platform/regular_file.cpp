@@ -22,14 +22,14 @@ int openRegularFile(const char* path, size_t* size) {
     return fd;
 }
 
-RegularPath openRegularPath(const char* path) {
+RegularPath openRegularPath(const char* path, bool followLinks) {
     RegularPath r;
-    if (stat(path, &r.info) != 0) {
+    if ((followLinks ? stat(path, &r.info) : lstat(path, &r.info)) != 0) {
         r.error = errno;
         return r;
     }
     r.found = true;
-    r.fd = S_ISREG(r.info.st_mode) ? openWithoutBlocking(path) : -1;
+    r.fd = S_ISREG(r.info.st_mode) ? openWithoutBlocking(path, followLinks ? 0 : O_NOFOLLOW) : -1;
     r.error = errno;
     // Something else may have been put there between the stat and the open.
     if (r.fd >= 0 && (fstat(r.fd, &r.info) != 0 || !S_ISREG(r.info.st_mode))) {

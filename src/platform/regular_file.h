@@ -18,14 +18,15 @@ int openRegularFile(const char* path, size_t* size);
 
 // A path looked at before it is opened: stat first, and the open only when it
 // names a regular file, so not even a non-blocking open touches a pipe or a
-// device.
+// device. With `followLinks` false a link is looked at itself (lstat,
+// O_NOFOLLOW): it is not a regular file.
 struct RegularPath {
     bool found = false;  // stat succeeded; otherwise `error` says why not
     struct stat info {};  // the opened file's own, else what stat saw at the path
     int fd = -1;          // open only when found and regular both before and after the open
     int error = 0;        // errno of the failed stat, or as the open attempt left it
 };
-RegularPath openRegularPath(const char* path);
+RegularPath openRegularPath(const char* path, bool followLinks = true);
 
 // Appends what `fd` holds from its current offset to `bytes`, until the end
 // of the file or until `most` bytes were appended; reads that a signal

@@ -49,11 +49,15 @@ bool writeRows(std::FILE* file, const FrameImage& image) {
 
 }  // namespace
 
+bool writePng(const FrameImage& image, std::FILE* file) {
+    return image.width > 0 && image.height > 0 && writeRows(file, image) && std::fflush(file) == 0;
+}
+
 bool writePng(const FrameImage& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool ok = writeRows(file, image);
+    bool ok = writePng(image, file);
     return std::fclose(file) == 0 && ok;
 }
 

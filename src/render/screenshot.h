@@ -2,6 +2,7 @@
 // file of it (top row first) for tests and the documentation.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ struct FrameImage {
 
 // Reads the whole viewport of the current read buffer.
 FrameImage readFrame();
-// Writes the image as an 8-bit RGB PNG; false if the file can't be written.
+// Writes the image as an 8-bit RGB PNG into `file`, left open, or into the
+// file at `path`; false if it can't be written.
+bool writePng(const FrameImage& image, std::FILE* file);
 bool writePng(const FrameImage& image, const std::string& path);
 // readFrame, then writePng.
 bool saveScreenshot(const std::string& path);

@@ -314,8 +314,12 @@ int finishReplay(const char* saveOut, std::string& message) {
     if (!replay->error.empty()) {
         message = "Vilarota: demo " + replay->error + " (replayed " + progress + ")";
     } else if (!replay->ended) {
-        message = "Vilarota: demo " + where + " has no final state to check (it ends at line " +
-                  std::to_string(replay->events.line) + " after " + progress + ")";
+        // A recording the game could not finish (a crash, a kill): every
+        // whole line before the cut is replayed.
+        message = "Vilarota: demo " + where + " ends early and has no final state to check: it was cut short " +
+                  (replay->events.cutShort ? "inside line " + std::to_string(replay->events.line + 1)
+                                           : "after line " + std::to_string(replay->events.line)) +
+                  " (the recording game crashed or was killed); replayed " + progress + " up to there";
     } else {
         const std::string digest = stateDigest(currentStateBytes());
         if (digest == replay->digest) {

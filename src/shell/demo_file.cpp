@@ -6,8 +6,9 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/rename_over.h"
 #include "world/messages.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr std::size_t kMaxLine = 128;
 std::FILE* out = nullptr;
 bool writeFailed = false;
 std::string outPath;   // the demo's name
-std::string outTemp;   // the file written until the end, renamed over outPath then ("" for a pipe)
 
 struct KindName {
     DemoEvent::Kind kind;
@@ -60,6 +60,18 @@ void writeLine(const std::string& text) {
     showMessage("A gravacao de " + outPath + " parou: " + why);
 }
 
+// A file is flushed to the disk at the end (a pipe has no disk), so a
+// failure the disk reports late is still heard.
+bool syncedAndClosed(std::FILE* file) {
+    struct stat info;
+    const int fd = fileno(file);
+    bool ok = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fsync(fd) == 0;
+    const int error = errno;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok && errno == 0) errno = error;
+    return ok;
+}
+
 // The first line: the version, and in version 2 the platform the demo was
 // recorded on; a demo without one comes from Linux, the only platform there
 // was before.
@@ -79,7 +91,9 @@ bool fail(DemoReader& reader, const std::string& why) {
 }
 
 // One line without its break; false at the end of the file or when the line
-// is longer than any line a demo holds.
+// is longer than any line a demo holds. Every line is written whole with its
+// break, so one without a break at the end was cut short with the recording:
+// it is not read, and the file ends before it (`cutShort`).
 bool readLine(DemoReader& reader, std::string& text, bool& tooLong) {
     text.clear();
     tooLong = false;
@@ -91,7 +105,10 @@ bool readLine(DemoReader& reader, std::string& text, bool& tooLong) {
         }
         text.push_back(static_cast<char>(c));
     }
-    if (c == EOF && text.empty()) return false;
+    if (c == EOF) {
+        reader.cutShort = !text.empty();
+        return false;
+    }
     if (!text.empty() && text.back() == '\r') {  // a demo that went through CRLF line ends
         text.pop_back();
         if (reader.line == 0) reader.crlf = true;
@@ -193,7 +210,7 @@ bool checkRanges(DemoReader& reader, const DemoEvent& e) {
 
 bool openDemoForWriting(const char* path, const std::string& startSave, bool newGame, std::string& why) {
     outPath = path;
-    out = openDemoOutput(path, outTemp, why);
+    out = openDemoOutput(path, why);
     writeFailed = out == nullptr;
     if (!out) return false;
     writeLine(std::string(kMagic) + " " + kDemoPlatform + "\n");
@@ -217,11 +234,15 @@ void writeDemoEvent(const DemoEvent& e) {
 
 bool closeDemoForWriting() {
     if (!out) return false;
-    bool ok = !writeFailed;
-    ok = std::fclose(out) == 0 && ok;
+    errno = 0;
+    const bool closed = syncedAndClosed(out);
     out = nullptr;
-    if (!outTemp.empty()) ok = ok ? renameOver(outTemp.c_str(), outPath.c_str()) : (std::remove(outTemp.c_str()), false);
-    return ok;
+    if (!closed && !writeFailed) {
+        const std::string why = std::strerror(errno ? errno : EIO);
+        std::fprintf(stderr, "\nVilarota: the recording of %s could not be finished: %s\n", outPath.c_str(), why.c_str());
+        showMessage("A gravacao de " + outPath + " nao pode ser concluida: " + why);
+    }
+    return closed && !writeFailed;
 }
 
 bool openDemo(DemoReader& reader, const DemoSource& source, std::FILE* saveOut, bool& newGame) {

@@ -23,9 +23,11 @@ struct DemoEvent {
     std::string digest;     // end: the final state's digest
 };
 
-// Writing. Every call writes one line and flushes it; a failed write is said
-// once and ends the recording, not the game. A regular file appears under
-// its name when the recording is closed; `why` says why it can't be opened.
+// Writing. Every call writes one line and flushes it, so a recording cut
+// short by a crash holds every line up to it; a failed write is said once
+// and ends the recording, not the game. `why` says why it can't be opened
+// (see openDemoOutput). Closing flushes the file to the disk; a failure
+// there is said on the console and on the message line, and gives false.
 bool openDemoForWriting(const char* path, const std::string& startSave, bool newGame, std::string& why);
 void writeDemoEvent(const DemoEvent& event);
 bool closeDemoForWriting();
@@ -37,8 +39,9 @@ struct DemoReader {
     int version = 0;  // of the demo, once its first line is read
     std::string platform;  // it was recorded on ("linux", "windows"), once its first line is read
     std::string path;
-    std::int64_t line = 0;
-    bool crlf = false;  // its first line ends in CR LF: the demo went through CRLF line ends
+    std::int64_t line = 0;  // the last line read whole
+    bool crlf = false;      // its first line ends in CR LF: the demo went through CRLF line ends
+    bool cutShort = false;  // the file ended inside a line, which was not read
     std::string error;  // set with the line number once something is refused
 };
 

@@ -10,21 +10,38 @@
 #include <cstdint>
 #include <cstring>
 
-// A regular file is written beside its place and renamed over it at the end,
-// so an old demo there stays whole until the new one is; a pipe (FIFO) is
-// written straight, and only when a program reads from it already.
-std::FILE* openDemoOutput(const char* path, std::string& temp, std::string& why) {
+#include "platform/file_replace.h"
+
+// A regular file is written under its own name, a demo there kept as .bak
+// first; a pipe (FIFO) is written straight.
+namespace {
+
+bool isPipe(const char* path) {
     struct stat info;
-    const bool pipe = stat(path, &info) == 0 && S_ISFIFO(info.st_mode);
-    temp = pipe ? "" : std::string(path) + ".tmp";
-    if (!pipe) unlink(temp.c_str());
-    const int fd = pipe ? open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC)
-                        : open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        why = pipe && errno == ENXIO ? "no program reads from that pipe" : std::strerror(errno);
-        return nullptr;
+    return stat(path, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Opened without waiting: with no reader there, the open fails at once. What
+// is opened must still be a pipe, whatever was put at the name meanwhile.
+int openPipeOutput(const char* path, std::string& why) {
+    const int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
     }
-    if (pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    why = fd >= 0 ? "it is no longer a pipe" : errno == ENXIO ? "no program reads from that pipe" : std::strerror(errno);
+    if (fd >= 0) close(fd);
+    return -1;
+}
+
+}  // namespace
+
+std::string demoOutputRefusal(const char* path) { return isPipe(path) ? "" : keepingOldRefusal(path); }
+
+std::FILE* openDemoOutput(const char* path, std::string& why) {
+    const int fd = isPipe(path) ? openPipeOutput(path, why) : createKeepingOld(path, why);
+    if (fd < 0) return nullptr;
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {
         why = std::strerror(errno);

@@ -26,7 +26,13 @@ void closeDemoSource(DemoSource& source);
 // null with errno set when it can't be opened.
 std::FILE* openDemoCursor(const DemoSource& source);
 
-// The stream a recording writes: for a regular file, `temp` (the path with
-// ".tmp") that is renamed over the path at the end; on Linux a FIFO is
-// written straight ("" in `temp`). Null with `why` when it can't be opened.
-std::FILE* openDemoOutput(const char* path, std::string& temp, std::string& why);
+// The stream a recording writes: a regular file created under its own name
+// and written as the game plays, so a session that crashed replays up to
+// the crash, a demo already there kept as "<path>.bak" first (over an older
+// one); on Linux a FIFO (or a link to one, as a shell's >(...) gives) is
+// written straight, only when a program reads from it already. Null with
+// `why` when it can't be opened. A link to anything else, a folder or a
+// device is refused, and so is a ".bak" name that holds no regular file:
+// demoOutputRefusal says so before anything is touched ("" when none).
+std::FILE* openDemoOutput(const char* path, std::string& why);
+std::string demoOutputRefusal(const char* path);

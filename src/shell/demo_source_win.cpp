@@ -19,14 +19,14 @@ bool sourceFails(DemoSource& source, const std::string& why) {
 
 }  // namespace
 
-std::FILE* openDemoOutput(const char* path, std::string& temp, std::string& why) {
-    temp = std::string(path) + ".tmp";
-    removeStaleTemp(temp);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, _S_IREAD | _S_IWRITE);
+std::string demoOutputRefusal(const char* path) { return keepingOldRefusal(path); }
+
+std::FILE* openDemoOutput(const char* path, std::string& why) {
+    const int fd = createKeepingOld(path, why);
     std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!file) {
+    if (fd >= 0 && !file) {
         why = std::strerror(errno);
-        if (fd >= 0) close(fd);
+        close(fd);
     }
     return file;
 }

@@ -19,11 +19,13 @@
 #include "platform/clock.h"
 #include "platform/folder_lock.h"
 #include "platform/game_folders.h"
+#include "platform/same_file.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
 #include "shell/command_line.h"
 #include "shell/demo.h"
 #include "shell/demo_file.h"
+#include "shell/demo_source.h"
 #include "shell/game_end.h"
 #include "shell/game_loop.h"
 #include "shell/help_text.h"
@@ -268,7 +270,7 @@ int play() {
     std::string why;
     if (recording && !startRecording(commandLine.demoPath.c_str(), startSave.c_str(), why)) {
         std::fprintf(stderr, "Vilarota: could not write the demo %s: %s\n", commandLine.demoPath.c_str(), why.c_str());
-        return 1;
+        return 2;
     }
     registerPlayCallbacks();
     setElapsedSource(windowElapsedMs);
@@ -304,6 +306,19 @@ bool enterPlayFolder() {
         std::fprintf(stderr, "Vilarota: %s\n", folders.problem.c_str());
         return false;
     }
+    return true;
+}
+
+// --record into a name that holds what no demo is written into (a folder, a
+// link, a device) or into the save itself is refused before the window
+// opens, touching nothing.
+bool recordingRefused() {
+    if (commandLine.mode != RunMode::record) return false;
+    const char* path = commandLine.demoPath.c_str();
+    std::string why = demoOutputRefusal(path);
+    if (why.empty() && sameFile(path, saveFileName)) why = "it is the save file, which the demo would replace";
+    if (why.empty()) return false;
+    std::fprintf(stderr, "Vilarota: could not write the demo %s: %s\n", path, why.c_str());
     return true;
 }
 
@@ -350,6 +365,7 @@ int runGame(int argc, char** argv) {
     }
     // Before the window: without its files the game says so and no window flashes up.
     if (!enterPlayFolder()) return 1;
+    if (recordingRefused()) return 2;
     const bool plays = commandLine.mode == RunMode::play || commandLine.mode == RunMode::record;
     const FolderLock lock = plays ? takePlayFolder() : FolderLock::held;
     openWindow(commandLine.glutArgs);

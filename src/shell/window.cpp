@@ -18,6 +18,7 @@
 #include "platform/audio_sdl.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/file_replace.h"
 #include "platform/game_folders.h"
 #include "platform/heap.h"
 #include "platform/x_autorepeat.h"
@@ -146,23 +147,32 @@ void mouseMotion(int x, int y) { inputMouseDrag(x, y); }
 bool screenshotAsked = false;  // F12 was pressed: the next frame is saved
 
 // The frame just drawn, as "vilarota-YYYYMMDD-HHMMSS.png" in the play folder
-// (with a number added if that name is taken). It is read from the back
-// buffer before the swap: after it, that buffer's content is undefined.
+// (with a number added if anything holds that name, a link included: the
+// picture is only ever a new file). It is read from the back buffer before
+// the swap: after it, that buffer's content is undefined.
 void takeScreenshot() {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "vilarota-%Y%m%d-%H%M%S", std::localtime(&now));
-    std::string name = std::string(stamp) + ".png";
-    for (int n = 2; access(name.c_str(), F_OK) == 0 && n < 1000; ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+    std::string name;
+    const int fd = createFirstFreeName(stamp, ".png", 999, name);
+    std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !file) close(fd);
     glReadBuffer(GL_BACK);
+    bool written = file && writePng(readFrame(), file);
+    if (file) written = std::fclose(file) == 0 && written;
     const std::string where = inPlayFolder(name);
-    if (saveScreenshot(name)) {
-        std::printf("\nVilarota: screenshot saved as %s\n", where.c_str());
+    if (written) {
+        std::printf("
+Vilarota: screenshot saved as %s
+", where.c_str());
         showMessage("Foto da tela salva em " + where);
-    } else {
-        std::fprintf(stderr, "Vilarota: could not write the screenshot %s\n", where.c_str());
-        showMessage("Nao foi possivel gravar a foto da tela " + where);
+        return;
     }
+    if (fd >= 0) std::remove(name.c_str());  // the picture this call began
+    std::fprintf(stderr, "Vilarota: could not write the screenshot %s
+", where.c_str());
+    showMessage("Nao foi possivel gravar a foto da tela " + where);
 }
 
 // The game is about to end: a signal came, or the window was asked to close

@@ -84,7 +84,7 @@ bool historySaveFailed(const char* path, const std::string& why) {
 // Moves the file at `target` to ".bak", or says why it can't in one line.
 bool moveAside(const char* path, const PathTarget& target) {
     const std::string backup = target.path + ".bak";
-    PathTarget backupTarget = resolvePathTarget(backup);
+    PathTarget backupTarget = pathTargetHere(backup);
     if (!backupTarget.problem.empty())
         return historySaveFailed(path, "the file there cannot be kept as " + backup + ": " + backupTarget.problem);
     if (!renameOver(target.path.c_str(), backup.c_str()))
@@ -96,7 +96,7 @@ bool moveAside(const char* path, const PathTarget& target) {
 }  // namespace
 
 bool setAsideHistoryOfNoSave(const char* path) {
-    const PathTarget target = resolvePathTarget(path);
+    const PathTarget target = pathTargetHere(path);
     if (!target.problem.empty() || !target.exists) return true;  // nothing to keep; saveHistoryTo says any problem
     if (!isRefusedFile(target)) {
         // Not refused at the start (the game came from another file): said now.
@@ -107,8 +107,10 @@ bool setAsideHistoryOfNoSave(const char* path) {
     return moveAside(path, target);
 }
 
+// A history is the game's own file: a link in its place or in its
+// backup's is never written through.
 bool saveHistoryTo(const char* path) {
-    PathTarget target = resolvePathTarget(path);
+    PathTarget target = pathTargetHere(path);
     if (!target.problem.empty()) return historySaveFailed(path, target.problem);
     if (unreadableFile(target))
         return historySaveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
@@ -277,9 +279,9 @@ HistoryLoad refuseUnwritten(const char* path, const std::string& why, const std:
 // city's are refused as well.
 HistoryLoad loadHistory(const char* path, const CalendarMonth* save) {
     clearHistory();
-    PathTarget target = resolvePathTarget(path);
+    PathTarget target = pathTargetHere(path);
     removeStaleTemp(target.path + ".tmp");
-    const RegularPath file = openRegularPath(path);
+    const RegularPath file = openRegularPath(path, false);
     if (!file.found) {
         if (file.error == ENOENT) return outcome(HistoryOutcome::missing, "", "");
         return refuseUnwritten(path, std::string("can't be reached (") + std::strerror(file.error) + ")", "",
@@ -341,7 +343,7 @@ HistoryLoad loadSavesHistory(const char* path, CalendarMonth save) { return load
 
 HistoryLoad disownHistory(const char* path) {
     clearHistory();
-    const PathTarget target = resolvePathTarget(path);
+    const PathTarget target = pathTargetHere(path);  // a link there is left alone
     if (!target.problem.empty() || !target.exists) return outcome(HistoryOutcome::missing, "", "");
     removeStaleTemp(target.path + ".tmp");
     return refuseKept(path, target, target.info, "has no save beside it", "nao tem jogo salvo ao lado");

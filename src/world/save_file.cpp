@@ -131,15 +131,16 @@ bool saveFailed(const char* path, const std::string& why) {
 namespace {
 
 // Writes a save at `path` with `write`, keeping the file there as `.bak`
-// first when it is one to keep.
-bool saveWith(const char* path, const std::function<bool(std::FILE*)>& write) {
-    PathTarget target = resolvePathTarget(path);
+// first when it is one to keep. Only the player's own save follows a link
+// at its name (`followLink`); a backup is the game's own file and never does.
+bool saveWith(const char* path, const std::function<bool(std::FILE*)>& write, bool followLink) {
+    PathTarget target = followLink ? resolvePathTarget(path) : pathTargetHere(path);
     if (!target.problem.empty()) return saveFailed(path, target.problem);
     if (unreadableFile(target))
         return saveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
                                     "), and saving would replace it for good");
     if (isDamagedSave(target)) {
-        PathTarget backup = resolvePathTarget(target.path + ".bak");
+        PathTarget backup = pathTargetHere(target.path + ".bak");
         if (!backup.problem.empty()) return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + backup.problem);
         if (!replaceFile(backup, [&](std::FILE* f) { return copyFileInto(target.path, f); }))
             return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + std::strerror(errno));
@@ -158,13 +159,13 @@ bool saveWith(const char* path, const std::function<bool(std::FILE*)>& write) {
 
 }  // namespace
 
-bool saveGameTo(const char* path) { return saveWith(path, writeGame); }
+bool saveGameTo(const char* path) { return saveWith(path, writeGame, true); }
 
 bool saveBytesTo(const char* path, const std::string& bytes, const std::string& tail) {
     return saveWith(path, [&](std::FILE* f) {
         return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
                std::fwrite(tail.data(), 1, tail.size(), f) == tail.size();
-    });
+    }, false);
 }
 
 int savesAttempted() { return filesSaved; }

@@ -32,7 +32,8 @@ void saveGame();
 LoadOutcome loadGame();
 
 // The bytes a save of the present state writes, made in memory, and a save
-// of such bytes made earlier, written as saveGameTo writes.
+// of such bytes made earlier (an autosave), written as saveGameTo writes but
+// never through a link: a link at `path` is refused, its target untouched.
 std::string saveGameBytes();
 // `tail` follows the bytes in the file (an autosave's mark).
 bool saveBytesTo(const char* path, const std::string& bytes, const std::string& tail = "");

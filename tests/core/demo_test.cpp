@@ -363,8 +363,10 @@ TEST_F(DemoFiles, TheSavedOutStateIsWrittenOnlyForAReplayThatReachedTheEnd) {
     EXPECT_NE(parseCommandLine(5, argv.data()).error.find("names the demo itself"), std::string::npos);
 }
 
-// Recording never waits for a pipe nobody reads, and an older demo under the
-// same name stays whole until the new recording is finished.
+// Recording never waits for a pipe nobody reads. A demo is written under its
+// own name as the game plays, so a crash leaves it replayable; the demo that
+// was there is kept whole as .bak (over an older one), during the recording
+// and after it.
 TEST_F(DemoFiles, RecordingIntoAPipeOrOverAnOldDemo) {
     const std::string fifo = dir.file("pipe.demo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -373,12 +375,48 @@ TEST_F(DemoFiles, RecordingIntoAPipeOrOverAnOldDemo) {
     EXPECT_EQ(why, "no program reads from that pipe");
 
     writeFile(demo, "an older demo\n");
+    writeFile(demo + ".bak", "the one before\n");
     ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str(), why)) << why;
     inputKeyDown('q');
-    EXPECT_EQ(readFile(demo), "an older demo\n");
+    EXPECT_EQ(readFile(demo + ".bak"), "an older demo\n");
+    EXPECT_NE(readFile(demo).find("\nkd 0 113\n"), std::string::npos) << "written as it goes: " << readFile(demo);
     finishRecording();
     EXPECT_EQ(readFile(demo).rfind("vilarota-demo", 0), 0u);
+    EXPECT_NE(readFile(demo).find("\nend "), std::string::npos);
+    EXPECT_EQ(readFile(demo + ".bak"), "an older demo\n");
     EXPECT_FALSE(std::filesystem::exists(demo + ".tmp"));
+}
+
+// A recording cut short (the game crashed or was killed) replays every
+// whole line: cut after a line or inside one, the replay runs to the last
+// whole line's tick and says in one line that the demo ended early.
+TEST_F(DemoFiles, ADemoCutShortReplaysUpToItsLastWholeLine) {
+    recordSession();
+    const std::string whole = readFile(demo);
+    const std::size_t lastFrame = whole.rfind("\nfr ", whole.rfind("\nend ") - 1) + 1;
+    const std::size_t lineEnd = whole.find('\n', lastFrame) + 1;
+    const std::string tick = whole.substr(lastFrame + 3, whole.find('\n', lastFrame) - lastFrame - 3);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* where;
+    } cases[] = {
+        {"after a line", whole.substr(0, lineEnd), "after line"},
+        {"inside the next line", whole.substr(0, lineEnd) + "kd 99", "inside line"},
+        {"inside the next line, a digit short", whole.substr(0, lineEnd) + whole.substr(lineEnd, 4), "inside line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cut = dir.file("cut.demo");
+        writeFile(cut, c.text);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(verify(cut), 1);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("ends early"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.where), std::string::npos) << said;
+        EXPECT_NE(said.find("replayed " + tick + " ticks"), std::string::npos) << "up to the last whole line: " << said;
+        EXPECT_EQ(said.find('\n', said.find("Vilarota")), said.size() - 1) << "one line: " << said;
+    }
 }
 
 // A big city reads the clock once per building every game day; the

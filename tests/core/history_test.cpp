@@ -281,18 +281,23 @@ TEST_F(History, OnlyTheRefusedFileItselfIsMoved) {
     }
 }
 
-TEST_F(History, ASaveThroughALinkReplacesTheFileItLeadsTo) {
+// A history is the game's own file: a link in its place is refused like a
+// pipe, with its line, and the file it leads to is never written.
+TEST_F(History, ALinkInItsPlaceIsRefusedAndNeverWrittenThrough) {
     const std::string real = dir.file("real.historico.csv");
     ASSERT_EQ(symlink("real.historico.csv", path.c_str()), 0);
     writeFile(real, "damaged\n");
-    ASSERT_EQ(loadHistoryFrom(path.c_str()).outcome, HistoryOutcome::refused);
+    HistoryLoad r = loadHistoryFrom(path.c_str());
+    EXPECT_EQ(r.outcome, HistoryOutcome::refused);
+    EXPECT_NE(r.message.find("a symbolic link, not a regular file"), std::string::npos) << r.message;
     record(2, 2012, 1, 1);
-    ASSERT_TRUE(saveHistoryTo(path.c_str()));
+    EXPECT_FALSE(saveHistoryTo(path.c_str()));
     struct stat s;
     ASSERT_EQ(lstat(path.c_str(), &s), 0);
     EXPECT_TRUE(S_ISLNK(s.st_mode));
-    EXPECT_EQ(readFile(real), header() + "2,2012,1,1,0,0,0\n");
-    EXPECT_EQ(readFile(real + ".bak"), "damaged\n");
+    EXPECT_EQ(readFile(real), "damaged\n");
+    EXPECT_NE(access((real + ".bak").c_str(), F_OK), 0);
+    EXPECT_NE(access((path + ".bak").c_str(), F_OK), 0);
 }
 
 TEST_F(History, TravelsWithTheSave) {

@@ -21,12 +21,12 @@ namespace {
 
 const std::string content = "twelve bytes";
 
-// Puts a file of the kind at "file" in the test's folder and gives its path;
-// the device is the system's own.
+// Puts a file of the kind at "file" (or `name`) in the test's folder and
+// gives its path; the device is the system's own.
 enum class Kind { regular, empty, fifo, folder, missing, linkToRegular, danglingLink, device };
 
-std::string make(const TempDir& dir, Kind kind) {
-    const std::string path = dir.file("file");
+std::string make(const TempDir& dir, Kind kind, const std::string& name = "file") {
+    const std::string path = dir.file(name);
     switch (kind) {
         case Kind::regular: writeFile(path, content); break;
         case Kind::empty: writeFile(path, ""); break;
@@ -293,5 +293,96 @@ TEST(FileReplace, CopyFollowsNoLink) {
         EXPECT_EQ(got, copied ? content : "") << name;
     }
 }
+
+// ---------------------------------------------------------------- new files
+
+mode_t typeAt(const std::string& path) {
+    struct stat s;
+    return lstat(path.c_str(), &s) == 0 ? s.st_mode & S_IFMT : 0;
+}
+
+// Whatever holds a name, a link to nothing included, the name is passed over
+// and what is there left as it was; with every name taken, nothing is made.
+TEST(NewFile, TakenNamesArePassedOver) {
+    for (Kind kind : {Kind::regular, Kind::fifo, Kind::folder, Kind::linkToRegular, Kind::danglingLink}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TempDir dir;
+        const std::string taken = make(dir, kind, "shot.png");
+        const mode_t before = typeAt(taken);
+        std::string name;
+        const int fd = createFirstFreeName(dir.file("shot"), ".png", 3, name);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        EXPECT_EQ(name, dir.file("shot-2.png"));
+        EXPECT_EQ(typeAt(name), mode_t(S_IFREG));
+        EXPECT_EQ(typeAt(taken), before);
+        EXPECT_EQ(typeAt(dir.file("nowhere")), 0u) << "a file was made where the link leads";
+        if (kind == Kind::linkToRegular) {
+            EXPECT_EQ(readFile(dir.file("target")), content);
+        }
+
+        writeFile(dir.file("shot-3.png"), content);
+        errno = 0;
+        EXPECT_LT(createFirstFreeName(dir.file("shot"), ".png", 3, name), 0);
+        EXPECT_EQ(errno, EEXIST);
+    }
+}
+
+// A file written as it goes keeps the one at its name as .bak; a link or
+// anything but a regular file at either name refuses, touching nothing.
+struct KeepCase {
+    const char* name;
+    Kind here;    // at "file"
+    Kind backup;  // at "file.bak"
+    bool created;
+};
+
+class KeepingOld : public ::testing::TestWithParam<KeepCase> {};
+
+TEST_P(KeepingOld, KeepsARegularFileAndRefusesAnythingElse) {
+    const KeepCase& c = GetParam();
+    TempDir dir;
+    const std::string path = make(dir, c.here);
+    make(dir, c.backup, "file.bak");
+    const mode_t hereBefore = typeAt(path), backupBefore = typeAt(path + ".bak");
+    EXPECT_EQ(keepingOldRefusal(path).empty(), c.created);
+    std::string why;
+    const int fd = createKeepingOld(path, why);
+    EXPECT_EQ(fd >= 0, c.created) << why;
+    if (fd >= 0) {
+        close(fd);
+        EXPECT_EQ(readFile(path), "");
+        EXPECT_EQ(typeAt(path + ".bak"), c.here == Kind::regular ? mode_t(S_IFREG) : backupBefore);
+        if (c.here == Kind::regular) {
+            EXPECT_EQ(readFile(path + ".bak"), content);
+        }
+    } else {
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(typeAt(path), hereBefore);
+        EXPECT_EQ(typeAt(path + ".bak"), backupBefore);
+        if (c.here == Kind::regular) {
+            EXPECT_EQ(readFile(path), content);
+        }
+    }
+    EXPECT_EQ(typeAt(dir.file("nowhere")), 0u) << "a file was made where a link leads";
+    if (c.here == Kind::linkToRegular || c.backup == Kind::linkToRegular) {
+        EXPECT_EQ(readFile(dir.file("target")), content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KeepingOld,
+    ::testing::Values(KeepCase{"Nothing", Kind::missing, Kind::missing, true},
+                      KeepCase{"AFile", Kind::regular, Kind::missing, true},
+                      KeepCase{"AFileAndAnOlderBackup", Kind::regular, Kind::empty, true},
+                      KeepCase{"NothingBesideAFolderAsBackup", Kind::missing, Kind::folder, true},
+                      KeepCase{"ALink", Kind::linkToRegular, Kind::missing, false},
+                      KeepCase{"ALinkToNothing", Kind::danglingLink, Kind::missing, false},
+                      KeepCase{"AFolder", Kind::folder, Kind::missing, false},
+                      KeepCase{"AFifo", Kind::fifo, Kind::missing, false},
+                      KeepCase{"AFileWithALinkAsBackup", Kind::regular, Kind::linkToRegular, false},
+                      KeepCase{"AFileWithALinkToNothingAsBackup", Kind::regular, Kind::danglingLink, false},
+                      KeepCase{"AFileWithAFolderAsBackup", Kind::regular, Kind::folder, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "keys/played_game.h"
@@ -210,6 +212,116 @@ TEST(Demo, ARecordingWhosePipeCloses) {
     std::chrono::milliseconds took;
     ASSERT_TRUE(saveAndRead(game, saved, took)) << "the game ended with its recording: " << game.printed;
     EXPECT_EQ(saved.residences, 1);
+}
+
+// The tick of a demo's last whole line that is not a calendar reading: the
+// tick a replay of it reaches.
+long lastEventTick(const std::string& demo) {
+    long tick = -1;
+    std::size_t at = 0;
+    for (std::size_t end; (end = demo.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = demo.substr(at, end - at);
+        const std::size_t space = line.find(' ');
+        const std::string kind = line.substr(0, space);
+        if (kind == "kd" || kind == "ku" || kind == "sd" || kind == "su" || kind == "md" || kind == "rs" || kind == "fr")
+            tick = std::stol(line.substr(space + 1));
+    }
+    return tick;
+}
+
+// A recording killed mid-session is the demo under its name: --verify
+// replays it up to the crash and says in one line that it ended early. The
+// demo that was there is kept whole as .bak while the new one is written,
+// and the next recording keeps the crashed one as .bak in turn.
+TEST(Demo, ARecordingCutShortByACrashReplaysUpToIt) {
+    for (const int signal : {SIGKILL, SIGSEGV}) {
+        SCOPED_TRACE(signal);
+        PlayedGame game;
+        const std::string older = readFile(VILAROTA_SOURCE_DIR "/tests/demos/new_city.demo");
+        ASSERT_FALSE(older.empty());
+        writeFile(game.dir.file("bug.demo"), older);
+        std::string why;
+        ASSERT_TRUE(startGame(game, {"--record", "bug.demo"}, false, why)) << why;
+        tapKey(game, "q");
+        holdKey(game, "Up", 800);
+        tapKey(game, "w");
+        waitMs(500);
+        stopGame(game, signal);
+
+        const std::string crashed = readFile(game.dir.file("bug.demo"));
+        EXPECT_EQ(readFile(game.dir.file("bug.demo.bak")), older);
+        EXPECT_EQ(crashed.rfind("vilarota-demo 2", 0), 0u);
+        EXPECT_NE(crashed.find("\nkd "), std::string::npos) << "the keys are in the demo";
+        EXPECT_EQ(crashed.find("\nend "), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(game.dir.file("bug.demo.tmp")));
+
+        const std::string dir = game.dir.path.string();
+        Outcome verified = runHeadless(dir, "--verify bug.demo");
+        EXPECT_EQ(verified.status, 1) << verified.output;
+        EXPECT_NE(verified.output.find("ends early"), std::string::npos) << verified.output;
+        const long tick = lastEventTick(crashed);
+        ASSERT_GT(tick, 500) << "the demo holds the keys pressed: " << crashed;
+        EXPECT_NE(verified.output.find("replayed " + std::to_string(tick) + " ticks"), std::string::npos)
+            << "up to the crash: " << verified.output;
+
+        // Recorded again, the crashed demo is kept; the new one verifies.
+        PlayedGame again;
+        again.folder = dir;
+        ASSERT_TRUE(startGame(again, {"--record", "bug.demo"}, false, why)) << why;
+        tapKey(again, "a");
+        stopGame(again);
+        EXPECT_EQ(readFile(game.dir.file("bug.demo.bak")), crashed);
+        Outcome whole = runHeadless(dir, "--verify bug.demo");
+        EXPECT_EQ(whole.status, 0) << whole.output;
+    }
+}
+
+// Every name in a folder with the bytes of its regular files, in order.
+std::vector<std::pair<std::string, std::string>> folderContents(const TempDir& d) {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(d.path))
+        names.emplace_back(e.path().string(), e.is_regular_file() && !e.is_symlink() ? readFile(e.path().string()) : "");
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// --record into what no demo is written into is refused before any window
+// (the display is removed: the refusal must come first), with status 2 and
+// one line, and nothing there is touched.
+TEST(Demo, RecordingIntoAFolderALinkOrTheSaveIsRefusedAtStart) {
+    struct Case {
+        const char* name;
+        const char* demo;
+        std::function<void(const TempDir&)> put;
+    };
+    const Case cases[] = {
+        {"a folder", "bug.demo", [](const TempDir& d) { mkdir(d.file("bug.demo").c_str(), 0700); }},
+        {"a link to a file", "bug.demo", [](const TempDir& d) { symlink("precious", d.file("bug.demo").c_str()); }},
+        {"a link to nothing", "bug.demo", [](const TempDir& d) { symlink("nothing", d.file("bug.demo").c_str()); }},
+        {"a link to a folder", "bug.demo", [](const TempDir& d) { symlink("folder", d.file("bug.demo").c_str()); }},
+        {"a folder as the backup", "bug.demo",
+         [](const TempDir& d) {
+             writeFile(d.file("bug.demo"), "an older demo\n");
+             mkdir(d.file("bug.demo.bak").c_str(), 0700);
+         }},
+        {"the save", "Jogo_Salvo.pxo", [](const TempDir& d) { writeFile(d.file("Jogo_Salvo.pxo"), "1\n"); }},
+        {"a device", "/dev/null", [](const TempDir&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        std::filesystem::create_directory_symlink(VILAROTA_SOURCE_DIR "/ArquivosJogo", d.file("ArquivosJogo"));
+        writeFile(d.file("precious"), "the player's own\n");
+        ASSERT_EQ(mkdir(d.file("folder").c_str(), 0700), 0);
+        c.put(d);
+        const auto before = folderContents(d);
+        Outcome run = runHeadless(d.path.string(), std::string("--record ") + c.demo);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find("Vilarota: could not write the demo "), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line: " << run.output;
+        EXPECT_EQ(folderContents(d), before) << "something was touched";
+        EXPECT_FALSE(std::filesystem::exists(d.file("nothing")));
+    }
 }
 
 }  // namespace
