@@ -12,7 +12,7 @@
 #include "render/map_draw.h"
 #include "render/overlay_draw.h"
 #include "render/text_wrap.h"
-#include "sim/inspector.h"
+#include "sim/building_panel.h"
 #include "world/game_state.h"
 #include "world/messages.h"
 #include "world/screens.h"
@@ -80,12 +80,12 @@ void drawMessageLine(const std::vector<std::string>& said) {
 }
 
 // The nearest building's panel (i): at the right, below the date.
-void drawInspector() {
+void drawBuildingPanel() {
     const float pad = 8, right = static_cast<float>(overlayWidth()) - 10;
     const int room = std::max(60, std::min(330, overlayWidth() - 20) - static_cast<int>(2 * pad));
     std::vector<std::string> lines;
     std::vector<bool> first;
-    for (const std::string& said : inspectorLinesNearCar()) {
+    for (const std::string& said : buildingPanelLinesNearCar()) {
         bool start = true;
         for (std::string& part : wrapText(said, room, smallTextWidth)) {
             lines.push_back(std::move(part));
@@ -123,7 +123,7 @@ void drawOpenScreen() {
         case Screen::map: drawWorldMap(); break;
         case Screen::graph: drawHistoryGraph(); break;
         case Screen::quitProblem: drawQuitProblem(); break;
-        case Screen::inspector: drawInspector(); break;
+        case Screen::buildingPanel: drawBuildingPanel(); break;
         case Screen::none: break;
     }
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "sim/inspector.h"
+#include "sim/building_panel.h"
 #include "world/screens.h"
 
 namespace {
@@ -132,9 +132,9 @@ void toggle(Screen screen) {
 }
 
 // What the building panel shows as it opens goes to the console too.
-void printInspector() {
+void printBuildingPanel() {
     std::string said = "\n";
-    for (const std::string& line : inspectorLinesNearCar()) said += "Vilarota: " + line + "\n";
+    for (const std::string& line : buildingPanelLinesNearCar()) said += "Vilarota: " + line + "\n";
     std::fputs(said.c_str(), stdout);
     std::fflush(stdout);
 }
@@ -159,8 +159,8 @@ bool screenKeyDown(unsigned char key) {
         return true;
     }
     if (key == 'i' || key == 'I') {
-        toggle(Screen::inspector);
-        if (screens.open == Screen::inspector) printInspector();
+        toggle(Screen::buildingPanel);
+        if (screens.open == Screen::buildingPanel) printBuildingPanel();
         return true;
     }
     if (key != keyEscape) return false;

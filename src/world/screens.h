@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-enum class Screen { none, help, menu, map, graph, quitProblem, inspector };
+enum class Screen { none, help, menu, map, graph, quitProblem, buildingPanel };
 
 constexpr int helpPages = 4;  // the keys, then three of how the city works
 

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScreenKeySequences, ::testing::Values(
     KeysCase{"EscClosesHelp", {"#1", "Esc"}, Screen::none, first, false, {}},
     KeysCase{"PageDownKeepsTheHelpOpen", {"#1", "#105", "#105"}, Screen::help, first, false, {}},
     KeysCase{"F1ClosesTheSecondPage", {"#1", "#105", "#1"}, Screen::none, first, false, {}},
-    KeysCase{"IOpensTheBuildingPanel", {"i"}, Screen::inspector, first, false, {}},
+    KeysCase{"IOpensTheBuildingPanel", {"i"}, Screen::buildingPanel, first, false, {}},
     KeysCase{"ITwiceClosesIt", {"i", "I"}, Screen::none, first, false, {}},
     KeysCase{"EscClosesThePanel", {"i", "Esc"}, Screen::none, first, false, {}},
     KeysCase{"TabOpensTheMap", {"Tab"}, Screen::map, first, false, {}},

@@ -20,7 +20,7 @@
 #include "shell/screen_keys.h"
 #include "sim/car_watch.h"
 #include "sim/growth.h"
-#include "sim/inspector.h"
+#include "sim/building_panel.h"
 #include "sim_fixture.h"
 #include "support/temp_dir.h"
 #include "world/game_speed.h"
@@ -230,7 +230,7 @@ TEST_F(Teaching, ThePanelSaysWhatTheGrowthStepDoes) {
             b.nearestCommerce = n.nearestCommerce;
             b.growDays = 1;
             b.dayCount = 0;
-            const std::vector<std::string> lines = inspectorLines(kind, b, n.jobRatioSum);
+            const std::vector<std::string> lines = buildingPanelLines(kind, b, n.jobRatioSum);
             const std::vector<bool> expected = expectedConditions(kind, n);
             ASSERT_EQ(lines.size(), 2 + expected.size());
             EXPECT_EQ(lines[0], kindName(kind));
@@ -250,7 +250,7 @@ TEST_F(Teaching, ThePanelSaysWhatTheGrowthStepDoes) {
             Building low = b;
             low.height = 2;
             low.dayCount = 0;
-            const std::string lowLine = inspectorLines(kind, low, n.jobRatioSum)[1];
+            const std::string lowLine = buildingPanelLines(kind, low, n.jobRatioSum)[1];
             growOnce(kind, low);
             EXPECT_EQ(lowLine, reach > 2 ? "altura 2, pode chegar a " + std::to_string(static_cast<int>(reach))
                                          : std::string("altura 2, o maximo que pode aqui"));
@@ -269,13 +269,13 @@ TEST_F(Teaching, ThePanelNamesTheNearestBuildingWithinTenUnits) {
     InspectedBuilding found;
     ASSERT_TRUE(nearestBuildingTo(0, 0, found));
     EXPECT_EQ(found.kind, BuildingKind::commerce);
-    EXPECT_EQ(inspectorLinesNearCar()[1], "em construcao: faltam 7 dias");
+    EXPECT_EQ(buildingPanelLinesNearCar()[1], "em construcao: faltam 7 dias");
     ASSERT_TRUE(nearestBuildingTo(0, 4, found));
     EXPECT_EQ(found.kind, BuildingKind::residence);
     EXPECT_FALSE(nearestBuildingTo(-8, -8, found)) << "nothing within 10";
     game.car.x = -8;
     game.car.z = -8;
-    EXPECT_EQ(inspectorLinesNearCar()[0], "Nenhuma construcao a menos de 10");
+    EXPECT_EQ(buildingPanelLinesNearCar()[0], "Nenhuma construcao a menos de 10");
 }
 
 // ---------------------------------------------------------------- warnings

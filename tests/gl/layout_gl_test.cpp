@@ -191,7 +191,7 @@ TEST_P(Layout, TheHudFitsAndNoScreenCoversItOrLeavesTheWindow) {
         bool touchesEdges;  // the map dims the whole window below the HUD
     } opens[] = {{Screen::help, 0, false}, {Screen::help, 1, false}, {Screen::help, 2, false},
                  {Screen::help, 3, false}, {Screen::menu, 0, false},
-                 {Screen::map, 0, true},   {Screen::graph, 0, false}, {Screen::inspector, 0, false}};
+                 {Screen::map, 0, true},   {Screen::graph, 0, false}, {Screen::buildingPanel, 0, false}};
     for (const Open& o : opens) {
         SCOPED_TRACE(std::to_string(static_cast<int>(o.screen)) + " page " + std::to_string(o.page));
         screens.open = o.screen;

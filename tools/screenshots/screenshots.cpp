@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
              screens.open = Screen::help;
              screens.helpPage = 3;
          }},
-        {"inspector.png",
+        {"building_panel.png",
          [] {
              neighbourhood();
              addBuilding(industries, -3, -2, 2, 1);  // an industry near keeps the house small
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
              game.car.x = -3;
              game.car.z = -14;
              behindCar(15);
-             screens.open = Screen::inspector;
+             screens.open = Screen::buildingPanel;
          }},
         {"site_warning.png",
          [] {

@@ -21,10 +21,10 @@ bool nearestBuildingTo(float x, float z, InspectedBuilding& out);
 // The panel's lines for that building: kind, construction days left or the
 // height with the height the rule lets it reach (or drop to), then one line
 // per growth condition ("comercio a menos de 20: sim").
-std::vector<std::string> inspectorLines(BuildingKind kind, const Building& b, double jobRatioSum);
+std::vector<std::string> buildingPanelLines(BuildingKind kind, const Building& b, double jobRatioSum);
 
 // The panel's lines for the car's position now, or the line that says no
 // building is near.
-std::vector<std::string> inspectorLinesNearCar();
+std::vector<std::string> buildingPanelLinesNearCar();
 
 const char* kindName(BuildingKind kind);  // "Casa", "Comercio", "Industria"

@@ -1,4 +1,4 @@
-#include "sim/inspector.h"
+#include "sim/building_panel.h"
 
 #include <cstdio>
 
@@ -69,7 +69,7 @@ bool nearestBuildingTo(float x, float z, InspectedBuilding& out) {
     return found;
 }
 
-std::vector<std::string> inspectorLines(BuildingKind kind, const Building& b, double jobRatioSum) {
+std::vector<std::string> buildingPanelLines(BuildingKind kind, const Building& b, double jobRatioSum) {
     const GrowthChecks checks = growthChecks(kind, b, jobRatioSum);
     std::vector<std::string> lines = {kindName(kind), stateLine(kind, b, growthTarget(checks))};
     for (int i = 0; i < checks.count; ++i) {
@@ -79,10 +79,10 @@ std::vector<std::string> inspectorLines(BuildingKind kind, const Building& b, do
     return lines;
 }
 
-std::vector<std::string> inspectorLinesNearCar() {
+std::vector<std::string> buildingPanelLinesNearCar() {
     InspectedBuilding found;
     if (!nearestBuildingTo(game.car.x, game.car.z, found)) {
         return {"Nenhuma construcao a menos de 10", "chegue mais perto de uma casa, comercio ou industria"};
     }
-    return inspectorLines(found.kind, collectionOf(found.kind)[found.index], game.jobRatioSum);
+    return buildingPanelLines(found.kind, collectionOf(found.kind)[found.index], game.jobRatioSum);
 }
