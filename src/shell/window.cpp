@@ -163,15 +163,12 @@ void takeScreenshot() {
     if (file) written = std::fclose(file) == 0 && written;
     const std::string where = inPlayFolder(name);
     if (written) {
-        std::printf("
-Vilarota: screenshot saved as %s
-", where.c_str());
+        std::printf("\nVilarota: screenshot saved as %s\n", where.c_str());
         showMessage("Foto da tela salva em " + where);
         return;
     }
     if (fd >= 0) std::remove(name.c_str());  // the picture this call began
-    std::fprintf(stderr, "Vilarota: could not write the screenshot %s
-", where.c_str());
+    std::fprintf(stderr, "Vilarota: could not write the screenshot %s\n", where.c_str());
     showMessage("Nao foi possivel gravar a foto da tela " + where);
 }
 
