@@ -114,17 +114,19 @@ INSTANTIATE_TEST_SUITE_P(Demos, DemoLineLengths, ::testing::Values(
     LineLength{"OneMoreWithCrlf", 129, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A recording that was killed leaves its .tmp beside the demo's name; the
-// next recording there starts anyway, and finishes whole.
-TEST_F(DemoGuards, AKilledRecordingsTmpDoesNotStopTheNext) {
-    writeFile(demo + ".tmp", "vilarota-demo 2 linux\nstart new\nkd 3 113\n");
+// A recording that was killed leaves what it had written under the demo's
+// name; the next recording there starts anyway, keeps it as .bak and
+// finishes whole.
+TEST_F(DemoGuards, AKilledRecordingDoesNotStopTheNext) {
+    const std::string killed = "vilarota-demo 2 linux\nstart new\nkd 3 113\n";
+    writeFile(demo, killed);
     std::string why;
     ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str(), why)) << why;
     inputKeyDown('q');
     inputKeyUp('q');
     for (int i = 0; i < 100; ++i) runTick();
     finishRecording();
-    EXPECT_FALSE(std::filesystem::exists(demo + ".tmp"));
+    EXPECT_EQ(readFile(demo + ".bak"), killed);
     std::string said;
     EXPECT_EQ(verify(demo, said), 0) << said;
 }

@@ -192,7 +192,8 @@ TEST_F(Screens, F12SavesWhatTheWindowShows) {
     const WindowPixels shown = settledGrab();
     tapKey(game, "F12");
     ASSERT_TRUE(waitForConsole(game, ".png\n", 5000)) << game.printed;
-    const std::size_t name = game.printed.find("vilarota-");
+    // The line names the picture with its folder: the name is the last part.
+    const std::size_t name = game.printed.rfind("vilarota-", game.printed.find(".png\n"));
     ASSERT_NE(name, std::string::npos);
     const WindowPixels saved = readPng(game.dir.file(game.printed.substr(name, game.printed.find(".png", name) + 4 - name)));
     ASSERT_EQ(saved.width, shown.width);
