@@ -55,7 +55,7 @@ TEST(StateChange, AFileHoldsTheBytesOnlyWhenEveryByteMatches) {
         EXPECT_EQ(fileHolds(dir.file("save").c_str(), bytes), c.holds) << c.name;
     }
     EXPECT_FALSE(fileHolds(dir.file("missing").c_str(), bytes));
-    EXPECT_FALSE(fileHolds(dir.path.c_str(), bytes)) << "a folder";
+    EXPECT_FALSE(fileHolds(dir.path.string().c_str(), bytes)) << "a folder";
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
     EXPECT_FALSE(fileHolds(dir.file("pipe").c_str(), "")) << "a pipe, never opened to wait for a writer";
 }
