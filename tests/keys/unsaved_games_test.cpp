@@ -18,13 +18,6 @@ namespace {
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // Every file of the folder by name, with its bytes (links by their target).
 std::map<std::string, std::string> folderContents(const std::string& folder) {
     std::map<std::string, std::string> contents;
