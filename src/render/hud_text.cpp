@@ -23,7 +23,7 @@ constexpr float dateX = 460;
 constexpr float leftX = 5;
 constexpr float modeY = 45;
 constexpr float messageX = 200;
-constexpr float rowPixels = 20;   // a line of GLUT_BITMAP_HELVETICA_18
+constexpr float rowPixels = 20;   // a line of the 18-pixel font
 constexpr float edgePixels = 6;   // kept free at the window's right edge
 constexpr float descentPixels = 6;
 

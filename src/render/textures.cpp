@@ -1,6 +1,6 @@
 #include "render/textures.h"
 
-#include <GL/gl.h>
+#include "render/device.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,16 +50,7 @@ constexpr int textureCount = sizeof textureFiles / sizeof textureFiles[0];
 RgbImage textureImages[textureCount];
 
 void uploadTexture(const RgbImage& image, TextureId* handle) {
-    glGenTextures(1, handle);
-    glBindTexture(GL_TEXTURE_2D, *handle);
-    // Decoded rows carry no padding; put the default alignment back after.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    *handle = rdUploadTexture(image.width, image.height, image.pixels.data());
 }
 
 }  // namespace

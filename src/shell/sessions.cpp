@@ -20,6 +20,7 @@
 #include "platform/folder_lock.h"
 #include "platform/game_folders.h"
 #include "platform/same_file.h"
+#include "render/device.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
 #include "shell/command_line.h"
@@ -117,7 +118,7 @@ void timedemoTimer(int) {
     if (endRequested()) runEndAction();
     if (replayStep(maxDemoTicks) == ReplayStep::frame) {
         replayFrame();
-        glFinish();
+        rdFinish();
         timing.frameMs.push_back(msSince(timing.last));
         timing.last = std::chrono::steady_clock::now();
         glutTimerFunc(0, timedemoTimer, 0);

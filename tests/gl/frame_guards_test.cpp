@@ -10,6 +10,7 @@
 
 #include "gl_capture.h"
 #include "render/city_draw.h"
+#include "presented_frame.h"
 #include "render/frame.h"
 #include "render/screenshot.h"
 #include "render/textures.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "presented_frame.h"
 #include "render/frame.h"
 #include "render/screenshot.h"
 #include "render/textures.h"

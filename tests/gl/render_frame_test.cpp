@@ -12,6 +12,7 @@
 #include "gl_capture.h"
 #include "render/camera_setup.h"
 #include "render/city_draw.h"
+#include "presented_frame.h"
 #include "render/frame.h"
 #include "render/gl_buffers.h"
 #include "render/glut_shapes.h"

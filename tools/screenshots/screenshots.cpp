@@ -30,7 +30,8 @@ namespace {
 // One frame as the game draws it: the update around the drawing.
 void playedFrame() {
     beginFrame();
-    drawFrame();
+    composeFrame();
+    glutSwapBuffers();
     endFrame();
 }
 
