@@ -3,6 +3,8 @@
 #  - a folder includes only from itself and the folders below it
 #      platform < world, models < vehicle < sim < render < shell
 #  - no loop among the files (a file's .h and .cpp count as one unit).
+#  - GL, GLU, GLUT and GLX headers only in the render device's GL back end
+#    and the window's GLUT back end (the files listed in GL_BACK_ENDS).
 # Prints every offending include or loop and exits 1 on any.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
@@ -20,7 +22,16 @@ allowed() {  # folder -> the folders it may include from
     esac
 }
 
+GL_BACK_ENDS="render/device_gl1.cpp render/gl_buffers.cpp render/gl_buffers_win.cpp
+  shell/window.cpp shell/sessions.cpp shell/main_win.cpp platform/display.cpp platform/x_autorepeat.cpp"
+
 status=0
+for file in $(grep -l '^#include <GL/' */*.h */*.cpp); do
+    if ! [[ " $(echo $GL_BACK_ENDS) " == *" $file "* ]]; then
+        echo "check_includes: $file includes a GL header: only the render device's and the window's back ends may"
+        status=1
+    fi
+done
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
 for file in */*.h */*.cpp; do
@@ -42,5 +53,5 @@ if ! loops=$(tsort "$edges" 2>&1 >/dev/null); then
     echo "$loops" | sed -n 's/^tsort: /  /p'
     status=1
 fi
-[ "$status" = 0 ] && echo "check_includes: every include goes down or across its own folder, and no files include each other in a loop"
+[ "$status" = 0 ] && echo "check_includes: every include goes down or across its own folder, no files include each other in a loop, and GL is included by its back ends alone"
 exit "$status"

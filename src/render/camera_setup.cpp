@@ -1,7 +1,6 @@
 #include "render/camera_setup.h"
 
 #include "render/device.h"
-
 #include "vehicle/camera.h"
 #include "world/game_state.h"
 

@@ -1,10 +1,9 @@
 #include "render/car_draw.h"
 
-#include "render/device.h"
-
 #include <cmath>
 
 #include "render/car_pose.h"
+#include "render/device.h"
 #include "render/glut_shapes.h"
 #include "render/surface_color.h"
 #include "world/game_state.h"
@@ -18,7 +17,7 @@ const float kWheelLight[4] = {1, 0, 0, 1};
 
 void wheel(double x, float y, double z, float yaw, const CarSize& size) {
     rdPushMatrix();
-    setSurfaceColor(kWheelEmission, kWheelLight);
+    setEmissionAndLightColor(kWheelEmission, kWheelLight);
     rdTranslatef(static_cast<float>(x), y, static_cast<float>(z));
     rdRotatef(180, 1, 0, 0);
     rdRotatef(yaw, 0, 1, 0);
@@ -36,7 +35,7 @@ void drawCar() {
     float h = car.heading, s = car.sideStepAngle;
 
     rdPushMatrix();
-    setSurfaceColor(kBodyEmission, kBodyLight);
+    setEmissionAndLightColor(kBodyEmission, kBodyLight);
     rdTranslatef(car.x, y, car.z);
     rdRotatef(180, 1, 0, 0);
     rdRotatef(h + s, 0, 1, 0);

@@ -1,10 +1,9 @@
 #include "render/city_draw.h"
 
-#include "render/device.h"
-
 #include <cmath>
 
 #include "render/city_colors.h"
+#include "render/device.h"
 #include "render/glut_shapes.h"
 #include "render/surface_color.h"
 #include "render/view_volume.h"
@@ -96,9 +95,9 @@ void drawSite(const Building& b, const float* untextured) {
         return;
     }
     const float warning[4] = {1, 0.1f, 0, 1};
-    setSurfaceColor(warning, warning);
+    setEmissionAndLightColor(warning, warning);
     drawWireCube(2);
-    setSurfaceColor(untextured, untextured);
+    setEmissionAndLightColor(untextured, untextured);
 }
 
 // `shown` false leaves out the geometry but makes every state change, so what
@@ -108,17 +107,17 @@ void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& text
     const float* untextured = &colors.untextured.r;
     rdPushMatrix();
     if (b.built == 0) {
-        setSurfaceColor(untextured, untextured);
+        setEmissionAndLightColor(untextured, untextured);
         rdTranslatef(b.x, b.y, b.z);
         if (shown) drawSite(b, untextured);
     } else if (b.built == 1) {
         bool textured = game.texturesOn == 1;
         if (textured) {
-            setSurfaceColor(&colors.walls.r, &colors.walls.r);
+            setEmissionAndLightColor(&colors.walls.r, &colors.walls.r);
             rdBindTexture(wallFor(wallTexture(kind, b.height), textures));
             rdEnable(RD_TEXTURE_2D);
         } else {
-            setSurfaceColor(untextured, untextured);
+            setEmissionAndLightColor(untextured, untextured);
         }
         float top = b.height - 1;
         if (shown) walls(b.x, b.z, top);
@@ -129,8 +128,8 @@ void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& text
                     rdBindTexture(textures.roof);
                     rdEnable(RD_TEXTURE_2D);
                     break;
-                case RoofStyle::light: setSurfaceColor(&colors.lightRoof.r, &colors.lightRoof.r); break;
-                case RoofStyle::dark: setSurfaceColor(&colors.darkRoof.r, &colors.darkRoof.r); break;
+                case RoofStyle::light: setEmissionAndLightColor(&colors.lightRoof.r, &colors.lightRoof.r); break;
+                case RoofStyle::dark: setEmissionAndLightColor(&colors.darkRoof.r, &colors.darkRoof.r); break;
             }
         }
         if (shown) {
@@ -148,7 +147,7 @@ void roadState(TextureId road) {
     const float white[4] = {1, 1, 1, 1};
     const float black[4] = {0, 0, 0, 1};
     rdDisable(RD_TEXTURE_2D);
-    setSurfaceColor(white, black);
+    setEmissionAndLightColor(white, black);
     rdBindTexture(road);
     rdEnable(RD_TEXTURE_2D);
 }
@@ -176,7 +175,7 @@ KindTextures commerceTextures(TextureId com0, TextureId com1, TextureId com2, Te
 void drawTree(const Tree& tree, bool shown) {
     Rgba crown = treeCrownColor(game.month, isNight(), tree.x, tree.z);
     Rgba trunk = treeTrunkColor(isNight());
-    setSurfaceColor(&crown.r, &crown.r);
+    setEmissionAndLightColor(&crown.r, &crown.r);
     if (shown) {
         rdPushMatrix();
         rdTranslatef(tree.x, 0.2f, tree.z);
@@ -184,7 +183,7 @@ void drawTree(const Tree& tree, bool shown) {
         drawSolidDodecahedron();
         rdPopMatrix();
     }
-    setSurfaceColor(&trunk.r, &trunk.r);
+    setEmissionAndLightColor(&trunk.r, &trunk.r);
     if (shown) {
         rdPushMatrix();
         rdTranslatef(tree.x, -1, tree.z);

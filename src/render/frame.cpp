@@ -1,12 +1,11 @@
 #include "render/frame.h"
 
-#include "render/device.h"
-
 #include <cmath>
 
 #include "render/camera_setup.h"
 #include "render/car_draw.h"
 #include "render/city_draw.h"
+#include "render/device.h"
 #include "render/hud_draw.h"
 #include "render/overlay_draw.h"
 #include "render/overlays.h"
@@ -40,7 +39,7 @@ void clearAndFog() {
 
 void groundFloor() {
     const float blue[4] = {0, 0, 0.5f, 1};
-    setSurfaceColor(blue, blue);
+    setEmissionAndLightColor(blue, blue);
     rdBegin(RD_QUADS);
     rdVertex3f(-400, -1.1f, 400);
     rdVertex3f(400, -1.1f, 400);
@@ -50,7 +49,7 @@ void groundFloor() {
 }
 
 void grassPlane(TextureId grassTexture) {
-    setSurfaceColor(game.groundColor, game.groundColor);
+    setEmissionAndLightColor(game.groundColor, game.groundColor);
     rdBindTexture(grassTexture);
     rdEnable(RD_TEXTURE_2D);
     bool july = game.month == 7;
@@ -75,7 +74,7 @@ void grassPlane(TextureId grassTexture) {
 }
 
 void grid() {
-    setSurfaceColor(game.lineColor, game.lineColor);
+    setEmissionAndLightColor(game.lineColor, game.lineColor);
     rdBegin(RD_LINES);
     for (int i = 0; i <= 20; ++i) {
         float z = i * 400 / 20 - 200;
@@ -95,7 +94,7 @@ void grid() {
 void drawSkyBackdrop(TextureId dayTexture, TextureId nightTexture) {
     setUp2D(800, 600);
     rdLineWidth(2);
-    setSurfaceColor(kWhite, kWhite);
+    setEmissionAndLightColor(kWhite, kWhite);
 
     rdBindTexture(isNight() ? nightTexture : dayTexture);
     rdEnable(RD_TEXTURE_2D);
@@ -125,7 +124,7 @@ void drawGround(TextureId grassTexture) {
 
 void drawMoon() {
     if (!isNight()) return;
-    setSurfaceColor(kWhite, kWhite);
+    setEmissionAndLightColor(kWhite, kWhite);
     rdPushMatrix();
     double drift = game.driftAngle;
     rdTranslated(-500 * std::cos(drift), 200, 500 * std::sin(drift));

@@ -1,12 +1,11 @@
 #include "render/glut_shapes.h"
 
-#include "render/device.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "render/device.h"
 #include "render/shape_mesh.h"
 
 namespace {

@@ -1,11 +1,10 @@
 #include "render/graph_draw.h"
 
-#include "render/device.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "render/device.h"
 #include "render/graph_scale.h"
 #include "render/hud_text.h"
 #include "render/overlay_draw.h"

@@ -1,7 +1,5 @@
 #include "render/help_page.h"
 
-#include "render/device.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/device.h"
 #include "render/hud_text.h"
 #include "render/overlay_draw.h"
 #include "render/text_wrap.h"

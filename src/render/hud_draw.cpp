@@ -1,10 +1,9 @@
 #include "render/hud_draw.h"
 
-#include "render/device.h"
-
 #include <string>
 #include <vector>
 
+#include "render/device.h"
 #include "render/hud_text.h"
 #include "render/overlay_draw.h"
 #include "render/surface_color.h"
@@ -21,7 +20,7 @@ void drawHud(float carX, float carZ, float heading) {
     const float white[4] = {1, 1, 1, 1};
     setUp2D(800, 600);
     rdLineWidth(2);
-    setSurfaceColor(white, white);
+    setEmissionAndLightColor(white, white);
     rdPushMatrix();
     rdDisable(RD_TEXTURE_2D);
     rdScalef(hudScale, hudScale, hudScale);

@@ -1,10 +1,9 @@
 #include "render/map_draw.h"
 
-#include "render/device.h"
-
 #include <algorithm>
 #include <string>
 
+#include "render/device.h"
 #include "render/hud_text.h"
 #include "render/map_layout.h"
 #include "render/overlay_draw.h"

@@ -1,8 +1,8 @@
 #include "render/model_draw.h"
 
-#include "render/device.h"
-
 #include <cstdio>
+
+#include "render/device.h"
 
 namespace {
 

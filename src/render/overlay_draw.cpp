@@ -1,9 +1,8 @@
 #include "render/overlay_draw.h"
 
-#include "render/device.h"
-
 #include <algorithm>
 
+#include "render/device.h"
 #include "render/latin1_text.h"
 #include "world/game_state.h"
 

@@ -1,11 +1,10 @@
 #include "render/overlays.h"
 
-#include "render/device.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "render/device.h"
 #include "render/graph_draw.h"
 #include "render/help_page.h"
 #include "render/hud_text.h"

@@ -2,9 +2,8 @@
 // matrix is the projection matrix: every push and pop here acts on it.
 #include "render/scenery_draw.h"
 
-#include "render/device.h"
-
 #include "models/scenery.h"
+#include "render/device.h"
 #include "render/model_draw.h"
 #include "render/surface_color.h"
 
@@ -34,7 +33,7 @@ void SceneryObject::draw() const {
 void drawScenery() {
     const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     const float orange[4] = {1.0f, 0.3f, 0.2f, 1.0f};
-    setSurfaceColor(orange, red);
+    setEmissionAndLightColor(orange, red);
     rdPushMatrix();
     rdTranslated(airplane.x, airplane.y, airplane.z);
     airplane.object.draw();
@@ -42,7 +41,7 @@ void drawScenery() {
 
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     const float blue[4] = {0.0f, 0.4f, 1.0f, 1.0f};
-    setSurfaceColor(blue, white);
+    setEmissionAndLightColor(blue, white);
     drawDolphin(dolphin1);
     drawDolphin(dolphin2);
     drawDolphin(dolphin3);

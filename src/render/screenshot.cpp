@@ -1,9 +1,10 @@
 #include "render/screenshot.h"
 
-#include "render/device.h"
 #include <png.h>
 
 #include <cstdio>
+
+#include "render/device.h"
 
 FrameImage readFrame() {
     int viewport[4] = {0, 0, 0, 0};

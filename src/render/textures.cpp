@@ -1,7 +1,5 @@
 #include "render/textures.h"
 
-#include "render/device.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "platform/dib.h"
 #include "platform/file_path.h"
+#include "render/device.h"
 
 TextureId texRes0 = 0;
 TextureId texRes1 = 0;
