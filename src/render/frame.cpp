@@ -19,7 +19,7 @@ namespace {
 
 const float kWhite[4] = {1, 1, 1, 1};
 
-bool isNight() { return game.night == 1; }
+bool isNight() { return game.night; }
 
 void clearAndFog() {
     if (isNight()) {
@@ -120,7 +120,7 @@ void drawGround(TextureId grassTexture) {
     glDisable(GL_TEXTURE_2D);
     groundFloor();
     grassPlane(grassTexture);
-    if (game.linesOn == 1) grid();
+    if (game.linesOn) grid();
     glPopMatrix();
 }
 
@@ -131,12 +131,12 @@ void drawMoon() {
     double drift = game.driftAngle;
     glTranslated(-500 * std::cos(drift), 200, 500 * std::sin(drift));
     glRotatef(game.orbitAngle, 0, 1, 0);
-    glBindTexture(GL_TEXTURE_2D, game.messageOn == 1 ? texMessageMoon : texMoon);
+    glBindTexture(GL_TEXTURE_2D, game.messageOn ? texMessageMoon : texMoon);
     glEnable(GL_TEXTURE_2D);
     GLUquadric* sphere = gluNewQuadric();
     if (sphere) {
         gluQuadricNormals(sphere, GLU_SMOOTH);
-        if (game.texturesOn != 0) gluQuadricTexture(sphere, GL_TRUE);
+        if (game.texturesOn) gluQuadricTexture(sphere, GL_TRUE);
         gluSphere(sphere, 30, 20, 20);
         gluDeleteQuadric(sphere);
     }
@@ -148,7 +148,7 @@ void composeFrame() {
     drawSkyBackdrop(texSky, texNight);
     setUpCamera();
     drawGround(texGrass);
-    if (game.animationsOn == 1) drawScenery();
+    if (game.animationsOn) drawScenery();
     drawCity();
     drawCar();
     drawMoon();
