@@ -104,8 +104,8 @@ TEST_F(Keyboard, ArrowKeysHoldTheirFlagsAndOtherSpecialKeysDoNothing) {
         EXPECT_EQ(game.*a.flag, 0);
     }
     auto before = options();
-    specialDown(1, 0, 0);  // F1
-    specialDown(104, 0, 0);  // page up
+    specialDown(keyF1, 0, 0);
+    specialDown(keyPageUp, 0, 0);
     EXPECT_EQ(options(), before);
 }
 
