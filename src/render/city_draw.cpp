@@ -12,7 +12,7 @@
 
 namespace {
 
-bool isNight() { return game.night == 1; }
+bool isNight() { return game.night; }
 
 // The kind's textures in the order of the WallTexture values it uses.
 struct KindTextures {
@@ -111,7 +111,7 @@ void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& text
         rdTranslatef(b.x, b.y, b.z);
         if (shown) drawSite(b, untextured);
     } else if (b.built == 1) {
-        bool textured = game.texturesOn == 1;
+        bool textured = game.texturesOn;
         if (textured) {
             setEmissionAndLightColor(&colors.walls.r, &colors.walls.r);
             rdBindTexture(wallFor(wallTexture(kind, b.height), textures));

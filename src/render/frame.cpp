@@ -17,7 +17,7 @@ namespace {
 
 const float kWhite[4] = {1, 1, 1, 1};
 
-bool isNight() { return game.night == 1; }
+bool isNight() { return game.night; }
 
 void clearAndFog() {
     if (isNight()) {
@@ -118,7 +118,7 @@ void drawGround(TextureId grassTexture) {
     rdDisable(RD_TEXTURE_2D);
     groundFloor();
     grassPlane(grassTexture);
-    if (game.linesOn == 1) grid();
+    if (game.linesOn) grid();
     rdPopMatrix();
 }
 
@@ -129,9 +129,9 @@ void drawMoon() {
     double drift = game.driftAngle;
     rdTranslated(-500 * std::cos(drift), 200, 500 * std::sin(drift));
     rdRotatef(game.orbitAngle, 0, 1, 0);
-    rdBindTexture(game.messageOn == 1 ? texMessageMoon : texMoon);
+    rdBindTexture(game.messageOn ? texMessageMoon : texMoon);
     rdEnable(RD_TEXTURE_2D);
-    rdSphere(30, 20, 20, game.texturesOn != 0);
+    rdSphere(30, 20, 20, game.texturesOn);
     rdPopMatrix();
 }
 
@@ -140,7 +140,7 @@ void composeFrame() {
     drawSkyBackdrop(texSky, texNight);
     setUpCamera();
     drawGround(texGrass);
-    if (game.animationsOn == 1) drawScenery();
+    if (game.animationsOn) drawScenery();
     drawCity();
     drawCar();
     drawMoon();

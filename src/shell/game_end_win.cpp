@@ -5,14 +5,9 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 volatile LONG endAsked = 0;
-void (*endAction)() = nullptr;
-bool endActionRan = false;
 WNDPROC glutWindowProc = nullptr;
 
 // Runs on a thread of its own. Ctrl-C only asks; for the console's closing,
@@ -55,17 +50,3 @@ void catchEndSignals() {
 }
 
 bool endRequested() { return endAsked != 0; }
-
-void setEndAction(void (*action)()) { endAction = action; }
-
-void runEndAction() {
-    if (endActionRan) return;
-    endActionRan = true;
-    if (endAction) endAction();
-}
-
-void endGameNow(int status) {
-    runEndAction();
-    std::fflush(nullptr);
-    std::_Exit(status);
-}
