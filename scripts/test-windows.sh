@@ -4,7 +4,8 @@
 # unzipped into a folder named with accents. The executable's resources;
 # the core tests cross-built for Windows; the zip's game placing a residence
 # with real key events, saving it under %APPDATA%\Vilarota and loading it
-# back, F11 changing the window's size and back; the game on OpenGL 1.1;
+# back, F11 changing the window's size and back; the picture F12 saves in a
+# replay compared with the Linux build's of the same frame; the game on OpenGL 1.1;
 # the end of the session autosaving; a session recorded with
 # --record verified with --verify; the Linux demos, each of which must verify
 # or be named as a Linux demo; and the installer: silent install, the game
@@ -14,8 +15,14 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VILAROTA_WINDOWS_BUILD:-$ROOT/build-windows}"
 
+# The Linux build whose screenshot the Windows build's is compared with
+# (scripts/test.sh has built it already).
+LINUX_BUILD="${VILAROTA_LINUX_BUILD:-$ROOT/build}"
+
 if [ "${1:-}" != --in-xvfb ]; then
   "$ROOT/scripts/setup.sh" windows-test
+  "$ROOT/scripts/setup.sh" play
+  VILAROTA_BUILD_DIR="$LINUX_BUILD" VILAROTA_BUILD_TARGET=vilarota "$ROOT/scripts/build.sh" > /dev/null
   VILAROTA_WINDOWS_TESTS=ON "$ROOT/scripts/package-windows.sh"
   exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --in-xvfb
 fi
@@ -33,6 +40,7 @@ fail() { echo "test-windows: $*" >&2; exit 1; }
 
 wineboot -i > "$WORK/wineboot.log" 2>&1
 gcc -O1 -Wall -Wextra -o "$WORK/wine_keys" "$ROOT/tests/windows/wine_keys.c" -lX11 -lXtst
+gcc -O1 -Wall -Wextra -o "$WORK/picture_diff" "$ROOT/tests/windows/picture_diff.c" -lpng
 
 # The executable as Explorer sees it: a program of the Windows subsystem, the
 # commit's time stamp, and its icon, version information and manifest.
@@ -132,6 +140,36 @@ read -r -a sizes <<< "$(grep -x '[0-9]*x[0-9]*' "$WORK/play.log.keys" | tr '\n' 
 [ "${#sizes[@]}" = 3 ] && [ "${sizes[1]}" = 1024x768 ] && [ "${sizes[0]}" = "${sizes[2]}" ] && [ "${sizes[0]}" != 1024x768 ] \
   || fail "F11 did not fill the screen and come back: ${sizes[*]}"
 echo "test-windows: in a folder and under a user named with accents, a residence placed with real keys is saved in %APPDATA%\\Vilarota; F12 wrote a screenshot; F11 went ${sizes[0]} -> ${sizes[1]} -> ${sizes[2]}"
+LIVE_SHOT="$WORK/live.png"
+cp "$(ls "$APPDATA_DIR"/Vilarota/vilarota-*.png | head -1)" "$LIVE_SHOT"
+
+# The picture as the player sees it: tests/demos/screenshot.demo, recorded
+# on Linux with F12 pressed over a city in the making (sky, clouds, the
+# textured ground, a site's wire frame, the HUD, the message line), is
+# replayed by the Linux build and by this one; each saves the picture of
+# that frame. Both draw through Mesa's llvmpipe in this Xvfb, so what differs
+# is the Windows side alone: Wine's glu32, MinGW's sin and cos, its rand.
+SHOT_DEMO="$ROOT/tests/demos/screenshot.demo"
+mkdir "$WORK/linux-shot"
+ln -s "$ROOT/ArquivosJogo" "$WORK/linux-shot/ArquivosJogo"
+(cd "$WORK/linux-shot" && SDL_AUDIODRIVER=dummy "$LINUX_BUILD/vilarota" --play "$SHOT_DEMO") > "$WORK/linux-shot.log" 2>&1 \
+  || { cat "$WORK/linux-shot.log"; fail "the Linux build did not replay screenshot.demo"; }
+LINUX_SHOT="$(ls "$WORK"/linux-shot/vilarota-*.png)" || fail "the Linux build's replay saved no picture"
+rm -f "$APPDATA_DIR"/Vilarota/vilarota-*.png
+# A Linux demo replays exactly only on Linux: its own line says so.
+timeout 120 wine ./vilarota.exe --play "$(winepath -w "$SHOT_DEMO")" > "$WORK/wine-shot.log" 2>&1 \
+  || grep -q "was recorded on Linux" "$WORK/wine-shot.log" || { cat "$WORK/wine-shot.log"; fail "the Windows build did not replay screenshot.demo"; }
+WINE_SHOT="$(ls "$APPDATA_DIR"/Vilarota/vilarota-*.png)" || fail "the Windows build's replay saved no picture"
+# Measured: 0 of the 480,000 pixels differ. The bound of 2,400 (0.5 %)
+# leaves room for a few edges of the sky's clouds or the grid rounded
+# otherwise by another GLU or C library, while a black, flipped or shifted
+# frame, a missing HUD line or a texture drawn wrong differ by far more.
+compared="$("$WORK/picture_diff" "$LINUX_SHOT" "$WINE_SHOT" 2400)" \
+  || fail "the F12 picture is not the Linux build's: $compared"
+echo "test-windows: the F12 picture of screenshot.demo's frame against the Linux build's: $compared"
+# ... and a picture of another frame is told apart.
+other="$("$WORK/picture_diff" "$LINUX_SHOT" "$LIVE_SHOT" 2400)" \
+  && fail "the comparison takes another frame for screenshot.demo's: $other"
 
 # Started again, the game loads that save: saved at once, it still holds the residence.
 rm "$SAVE"* 2> /dev/null || true

@@ -14,6 +14,10 @@
 
 namespace {
 
+bool screenshotRequested = false;
+void forgetScreenshotRequest() { screenshotRequested = false; }
+[[maybe_unused]] const bool resetWithTheGame = alsoOnReset(forgetScreenshotRequest);
+
 // The three ways an option is switched.
 void logicalNot(int& option) { option = !option; }
 template <typename T>
@@ -97,11 +101,21 @@ byte* arrowFlag(int key) {
 }  // namespace
 
 void specialDown(int key, int, int) {
+    if (key == keyF12) {  // over the screens too, and never a change to the game
+        screenshotRequested = true;
+        return;
+    }
     if (screenSpecialDown(key)) return;
     if (byte* flag = arrowFlag(key)) {
         *flag = 1;
         notePlayed();
     }
+}
+
+bool takeScreenshotRequest() {
+    const bool requested = screenshotRequested;
+    screenshotRequested = false;
+    return requested;
 }
 
 void specialUp(int key, int, int) {
