@@ -160,15 +160,16 @@ rm -f "$APPDATA_DIR"/Vilarota/vilarota-*.png
 timeout 120 wine ./vilarota.exe --play "$(winepath -w "$SHOT_DEMO")" > "$WORK/wine-shot.log" 2>&1 \
   || grep -q "was recorded on Linux" "$WORK/wine-shot.log" || { cat "$WORK/wine-shot.log"; fail "the Windows build did not replay screenshot.demo"; }
 WINE_SHOT="$(ls "$APPDATA_DIR"/Vilarota/vilarota-*.png)" || fail "the Windows build's replay saved no picture"
-# Measured: 0 of the 480,000 pixels differ. The bound of 2,400 (0.5 %)
-# leaves room for a few edges of the sky's clouds or the grid rounded
-# otherwise by another GLU or C library, while a black, flipped or shifted
-# frame, a missing HUD line or a texture drawn wrong differ by far more.
-compared="$("$WORK/picture_diff" "$LINUX_SHOT" "$WINE_SHOT" 2400)" \
+# Measured: not one of the 480,000 pixels differs. The bound of 32 leaves
+# room for a few pixels along an edge that another GLU or C library rounds
+# to the other side, and no more: a frame black, flipped or one pixel to
+# the side differs in 200,000 pixels or more, the start hint's line in
+# 9,937, the F of the HUD's "Modo: F" in 54.
+compared="$("$WORK/picture_diff" "$LINUX_SHOT" "$WINE_SHOT" 32)" \
   || fail "the F12 picture is not the Linux build's: $compared"
 echo "test-windows: the F12 picture of screenshot.demo's frame against the Linux build's: $compared"
 # ... and a picture of another frame is told apart.
-other="$("$WORK/picture_diff" "$LINUX_SHOT" "$LIVE_SHOT" 2400)" \
+other="$("$WORK/picture_diff" "$LINUX_SHOT" "$LIVE_SHOT" 32)" \
   && fail "the comparison takes another frame for screenshot.demo's: $other"
 
 # Started again, the game loads that save: saved at once, it still holds the residence.
@@ -209,6 +210,19 @@ play "$WORK/continued.log" sleep:5000 tap:Escape tap:Down tap:Down tap:Return sl
 holds_residence "$SAVE" || fail "the menu did not bring back the unsaved residence: $(head -7 "$SAVE" | tr '\n' ' ')"
 echo "test-windows: the menu continued the unsaved game of the session before"
 
+# The menu's "Mostrar a pasta do jogo" (Esc, then m): Explorer opens the
+# play folder, named with the accent of its user. Its window is closed
+# again, so that wine_keys finds only the game's after this.
+timeout 120 wine ./vilarota.exe > "$WORK/folder.log" 2>&1 &
+game=$!
+"$WORK/wine_keys" tap:Escape tap:m sleep:2000 close > /dev/null || fail "could not play the game"
+wait "$game" || { cat "$WORK/folder.log"; fail "the game ended with an error"; }
+explorer="$(pgrep -fx 'C:\\windows\\system32\\explorer.exe C:\\users\\joão\\AppData\\Roaming\\Vilarota')" \
+  || { ps -eo args | grep -i explorer; fail "the menu did not open the play folder in Explorer"; }
+kill $explorer
+grep -q "could not open" "$WORK/folder.log" && fail "the game said it could not open the folder: $(grep -a 'could not open' "$WORK/folder.log")"
+echo "test-windows: the menu opened C:\\users\\joão\\AppData\\Roaming\\Vilarota in Explorer"
+
 # One game per play folder: a second one ends with status 1 and leaves the
 # folder as it was; the first plays on.
 timeout 120 wine ./vilarota.exe > "$WORK/first.log" 2>&1 &
@@ -230,6 +244,14 @@ play "$WORK/record.log" tap:q hold:Up:700 tap:Left tap:w hold:r:500 sleep:300 cl
 head -1 session.demo | grep -qx "vilarota-demo 2 windows" || fail "the demo does not name Windows"
 wine ./vilarota.exe --verify session.demo > "$WORK/verify.log" 2>&1 || { cat "$WORK/verify.log"; fail "the recorded session does not verify"; }
 grep "verified" "$WORK/verify.log" | sed 's/^/test-windows: /'
+# Its final state written under a name with accents, twice: made, then replaced.
+for _ in 1 2; do
+  wine ./vilarota.exe --verify session.demo --save-out "saída ção.pxo" > "$WORK/save-out.log" 2>&1 \
+    || { cat "$WORK/save-out.log"; fail "--save-out with an accented name failed"; }
+  [ "$(sed -n 7p "saída ção.pxo")" = 1 ] || fail "--save-out did not write the replayed residence into 'saída ção.pxo'"
+done
+[ "$(ls | grep -c 'saída ção')" = 1 ] || fail "--save-out left files beside 'saída ção.pxo': $(ls)"
+echo "test-windows: --save-out wrote and replaced 'saída ção.pxo'"
 
 # The Linux demos: the same state, or a line naming Linux.
 for demo in "$ROOT"/tests/demos/*.demo; do
