@@ -6,8 +6,9 @@
 # with real key events, saving it under %APPDATA%\Vilarota and loading it
 # back, F11 changing the window's size and back; the picture F12 saves in a
 # replay compared with the Linux build's of the same frame; the game on OpenGL 1.1;
-# the end of the session autosaving; a session recorded with
-# --record verified with --verify; the Linux demos, each of which must verify
+# the end of the session autosaving; the menu opening the play folder in
+# Explorer; a session recorded with --record verified with --verify and its
+# final state written under a name with accents; the Linux demos, each of which must verify
 # or be named as a Linux demo; and the installer: silent install, the game
 # started from where the shortcut points, silent uninstall keeping the saves.
 # scripts/test.sh runs this last.
@@ -250,7 +251,8 @@ for _ in 1 2; do
     || { cat "$WORK/save-out.log"; fail "--save-out with an accented name failed"; }
   [ "$(sed -n 7p "saída ção.pxo")" = 1 ] || fail "--save-out did not write the replayed residence into 'saída ção.pxo'"
 done
-[ "$(ls | grep -c 'saída ção')" = 1 ] || fail "--save-out left files beside 'saída ção.pxo': $(ls)"
+left="$(ls | grep 'saída ção' | grep -vx -e 'saída ção.pxo' -e 'saída ção.historico.csv' || true)"
+[ -z "$left" ] || fail "--save-out left files beside 'saída ção.pxo' and its history: $left"
 echo "test-windows: --save-out wrote and replaced 'saída ção.pxo'"
 
 # The Linux demos: the same state, or a line naming Linux.
