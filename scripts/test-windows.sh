@@ -23,7 +23,7 @@ LINUX_BUILD="${VILAROTA_LINUX_BUILD:-$ROOT/build}"
 if [ "${1:-}" != --in-xvfb ]; then
   "$ROOT/scripts/setup.sh" windows-test
   "$ROOT/scripts/setup.sh" play
-  VILAROTA_BUILD_DIR="$LINUX_BUILD" VILAROTA_BUILD_TARGET=vilarota "$ROOT/scripts/build.sh" > /dev/null
+  VILAROTA_BUILD_DIR="$LINUX_BUILD" VILAROTA_BUILD_TARGET=vilarota "$ROOT/scripts/build.sh"
   VILAROTA_WINDOWS_TESTS=ON "$ROOT/scripts/package-windows.sh"
   exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --in-xvfb
 fi
