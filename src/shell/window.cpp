@@ -145,7 +145,6 @@ namespace {
 
 void mouseMotion(int x, int y) { inputMouseDrag(x, y); }
 
-
 // The frame just drawn, as "vilarota-YYYYMMDD-HHMMSS.png" in the play folder
 // (with a number added if anything holds that name, a link included: the
 // picture is only ever a new file). It is read from the back buffer before
