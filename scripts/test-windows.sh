@@ -5,7 +5,8 @@
 # the core tests cross-built for Windows; the zip's game placing a residence
 # with real key events, saving it under %APPDATA%\Vilarota and loading it
 # back, F11 changing the window's size and back; the picture F12 saves in a
-# replay compared with the Linux build's of the same frame; the game on OpenGL 1.1;
+# replay compared with the Linux build's of the same frame, with buffer
+# objects and without; the game on OpenGL 1.1;
 # the end of the session autosaving; the menu opening the play folder in
 # Explorer; a session recorded with --record verified with --verify and its
 # final state written under a name with accents; the Linux demos, each of which must verify
@@ -172,6 +173,16 @@ echo "test-windows: the F12 picture of screenshot.demo's frame against the Linux
 # ... and a picture of another frame is told apart.
 other="$("$WORK/picture_diff" "$LINUX_SHOT" "$LIVE_SHOT" 32)" \
   && fail "the comparison takes another frame for screenshot.demo's: $other"
+# On OpenGL 1.1 (no buffer objects: the shapes drawn from memory) the
+# frame is the same picture too.
+rm -f "$APPDATA_DIR"/Vilarota/vilarota-*.png
+MESA_GL_VERSION_OVERRIDE=1.1 timeout 120 wine ./vilarota.exe --play "$(winepath -w "$SHOT_DEMO")" > "$WORK/wine-shot-gl11.log" 2>&1 \
+  || grep -q "was recorded on Linux" "$WORK/wine-shot-gl11.log" || { cat "$WORK/wine-shot-gl11.log"; fail "the Windows build did not replay screenshot.demo on OpenGL 1.1"; }
+GL11_SHOT="$(ls "$APPDATA_DIR"/Vilarota/vilarota-*.png)" || fail "the Windows build's replay on OpenGL 1.1 saved no picture"
+compared="$("$WORK/picture_diff" "$LINUX_SHOT" "$GL11_SHOT" 32)" \
+  || fail "on OpenGL 1.1 the F12 picture is not the Linux build's: $compared"
+echo "test-windows: the same on OpenGL 1.1: $compared"
+rm -f "$APPDATA_DIR"/Vilarota/vilarota-*.png
 
 # Started again, the game loads that save: saved at once, it still holds the residence.
 rm "$SAVE"* 2> /dev/null || true
