@@ -4,9 +4,12 @@
 # unzipped into a folder named with accents. The executable's resources;
 # the core tests cross-built for Windows; the zip's game placing a residence
 # with real key events, saving it under %APPDATA%\Vilarota and loading it
-# back, F11 changing the window's size and back; the game on OpenGL 1.1;
-# the end of the session autosaving; a session recorded with
-# --record verified with --verify; the Linux demos, each of which must verify
+# back, F11 changing the window's size and back; the picture F12 saves in a
+# replay compared with the Linux build's of the same frame, with buffer
+# objects and without; the game on OpenGL 1.1;
+# the end of the session autosaving; the menu opening the play folder in
+# Explorer; a session recorded with --record verified with --verify and its
+# final state written under a name with accents; the Linux demos, each of which must verify
 # or be named as a Linux demo; and the installer: silent install, the game
 # started from where the shortcut points, silent uninstall keeping the saves.
 # scripts/test.sh runs this last.
@@ -14,8 +17,14 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VILAROTA_WINDOWS_BUILD:-$ROOT/build-windows}"
 
+# The Linux build whose screenshot the Windows build's is compared with
+# (scripts/test.sh has built it already).
+LINUX_BUILD="${VILAROTA_LINUX_BUILD:-$ROOT/build}"
+
 if [ "${1:-}" != --in-xvfb ]; then
   "$ROOT/scripts/setup.sh" windows-test
+  "$ROOT/scripts/setup.sh" play
+  VILAROTA_BUILD_DIR="$LINUX_BUILD" VILAROTA_BUILD_TARGET=vilarota "$ROOT/scripts/build.sh"
   VILAROTA_WINDOWS_TESTS=ON "$ROOT/scripts/package-windows.sh"
   exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --in-xvfb
 fi
@@ -33,6 +42,7 @@ fail() { echo "test-windows: $*" >&2; exit 1; }
 
 wineboot -i > "$WORK/wineboot.log" 2>&1
 gcc -O1 -Wall -Wextra -o "$WORK/wine_keys" "$ROOT/tests/windows/wine_keys.c" -lX11 -lXtst
+gcc -O1 -Wall -Wextra -o "$WORK/picture_diff" "$ROOT/tests/windows/picture_diff.c" -lpng
 
 # The executable as Explorer sees it: a program of the Windows subsystem, the
 # commit's time stamp, and its icon, version information and manifest.
@@ -132,6 +142,47 @@ read -r -a sizes <<< "$(grep -x '[0-9]*x[0-9]*' "$WORK/play.log.keys" | tr '\n' 
 [ "${#sizes[@]}" = 3 ] && [ "${sizes[1]}" = 1024x768 ] && [ "${sizes[0]}" = "${sizes[2]}" ] && [ "${sizes[0]}" != 1024x768 ] \
   || fail "F11 did not fill the screen and come back: ${sizes[*]}"
 echo "test-windows: in a folder and under a user named with accents, a residence placed with real keys is saved in %APPDATA%\\Vilarota; F12 wrote a screenshot; F11 went ${sizes[0]} -> ${sizes[1]} -> ${sizes[2]}"
+LIVE_SHOT="$WORK/live.png"
+cp "$(ls "$APPDATA_DIR"/Vilarota/vilarota-*.png | head -1)" "$LIVE_SHOT"
+
+# The picture as the player sees it: tests/demos/screenshot.demo, recorded
+# on Linux with F12 pressed over a city in the making (sky, clouds, the
+# textured ground, a site's wire frame, the HUD, the message line), is
+# replayed by the Linux build and by this one; each saves the picture of
+# that frame. Both draw through Mesa's llvmpipe in this Xvfb, so what differs
+# is the Windows side alone: Wine's glu32, MinGW's sin and cos, its rand.
+SHOT_DEMO="$ROOT/tests/demos/screenshot.demo"
+mkdir "$WORK/linux-shot"
+ln -s "$ROOT/ArquivosJogo" "$WORK/linux-shot/ArquivosJogo"
+(cd "$WORK/linux-shot" && SDL_AUDIODRIVER=dummy "$LINUX_BUILD/vilarota" --play "$SHOT_DEMO") > "$WORK/linux-shot.log" 2>&1 \
+  || { cat "$WORK/linux-shot.log"; fail "the Linux build did not replay screenshot.demo"; }
+LINUX_SHOT="$(ls "$WORK"/linux-shot/vilarota-*.png)" || fail "the Linux build's replay saved no picture"
+rm -f "$APPDATA_DIR"/Vilarota/vilarota-*.png
+# A Linux demo replays exactly only on Linux: its own line says so.
+timeout 120 wine ./vilarota.exe --play "$(winepath -w "$SHOT_DEMO")" > "$WORK/wine-shot.log" 2>&1 \
+  || grep -q "was recorded on Linux" "$WORK/wine-shot.log" || { cat "$WORK/wine-shot.log"; fail "the Windows build did not replay screenshot.demo"; }
+WINE_SHOT="$(ls "$APPDATA_DIR"/Vilarota/vilarota-*.png)" || fail "the Windows build's replay saved no picture"
+# Measured: not one of the 480,000 pixels differs. The bound of 32 leaves
+# room for a few pixels along an edge that another GLU or C library rounds
+# to the other side, and no more: a frame black, flipped or one pixel to
+# the side differs in 200,000 pixels or more, the start hint's line in
+# 9,937, the F of the HUD's "Modo: F" in 54.
+compared="$("$WORK/picture_diff" "$LINUX_SHOT" "$WINE_SHOT" 32)" \
+  || fail "the F12 picture is not the Linux build's: $compared"
+echo "test-windows: the F12 picture of screenshot.demo's frame against the Linux build's: $compared"
+# ... and a picture of another frame is told apart.
+other="$("$WORK/picture_diff" "$LINUX_SHOT" "$LIVE_SHOT" 32)" \
+  && fail "the comparison takes another frame for screenshot.demo's: $other"
+# On OpenGL 1.1 (no buffer objects: the shapes drawn from memory) the
+# frame is the same picture too.
+rm -f "$APPDATA_DIR"/Vilarota/vilarota-*.png
+MESA_GL_VERSION_OVERRIDE=1.1 timeout 120 wine ./vilarota.exe --play "$(winepath -w "$SHOT_DEMO")" > "$WORK/wine-shot-gl11.log" 2>&1 \
+  || grep -q "was recorded on Linux" "$WORK/wine-shot-gl11.log" || { cat "$WORK/wine-shot-gl11.log"; fail "the Windows build did not replay screenshot.demo on OpenGL 1.1"; }
+GL11_SHOT="$(ls "$APPDATA_DIR"/Vilarota/vilarota-*.png)" || fail "the Windows build's replay on OpenGL 1.1 saved no picture"
+compared="$("$WORK/picture_diff" "$LINUX_SHOT" "$GL11_SHOT" 32)" \
+  || fail "on OpenGL 1.1 the F12 picture is not the Linux build's: $compared"
+echo "test-windows: the same on OpenGL 1.1: $compared"
+rm -f "$APPDATA_DIR"/Vilarota/vilarota-*.png
 
 # Started again, the game loads that save: saved at once, it still holds the residence.
 rm "$SAVE"* 2> /dev/null || true
@@ -171,6 +222,19 @@ play "$WORK/continued.log" sleep:5000 tap:Escape tap:Down tap:Down tap:Return sl
 holds_residence "$SAVE" || fail "the menu did not bring back the unsaved residence: $(head -7 "$SAVE" | tr '\n' ' ')"
 echo "test-windows: the menu continued the unsaved game of the session before"
 
+# The menu's "Mostrar a pasta do jogo" (Esc, then m): Explorer opens the
+# play folder, named with the accent of its user. Its window is closed
+# again, so that wine_keys finds only the game's after this.
+timeout 120 wine ./vilarota.exe > "$WORK/folder.log" 2>&1 &
+game=$!
+"$WORK/wine_keys" tap:Escape tap:m sleep:2000 close > /dev/null || fail "could not play the game"
+wait "$game" || { cat "$WORK/folder.log"; fail "the game ended with an error"; }
+explorer="$(pgrep -fx 'C:\\windows\\system32\\explorer.exe C:\\users\\joão\\AppData\\Roaming\\Vilarota')" \
+  || { ps -eo args | grep -i explorer; fail "the menu did not open the play folder in Explorer"; }
+kill $explorer
+grep -q "could not open" "$WORK/folder.log" && fail "the game said it could not open the folder: $(grep -a 'could not open' "$WORK/folder.log")"
+echo "test-windows: the menu opened C:\\users\\joão\\AppData\\Roaming\\Vilarota in Explorer"
+
 # One game per play folder: a second one ends with status 1 and leaves the
 # folder as it was; the first plays on.
 timeout 120 wine ./vilarota.exe > "$WORK/first.log" 2>&1 &
@@ -192,6 +256,15 @@ play "$WORK/record.log" tap:q hold:Up:700 tap:Left tap:w hold:r:500 sleep:300 cl
 head -1 session.demo | grep -qx "vilarota-demo 2 windows" || fail "the demo does not name Windows"
 wine ./vilarota.exe --verify session.demo > "$WORK/verify.log" 2>&1 || { cat "$WORK/verify.log"; fail "the recorded session does not verify"; }
 grep "verified" "$WORK/verify.log" | sed 's/^/test-windows: /'
+# Its final state written under a name with accents, twice: made, then replaced.
+for _ in 1 2; do
+  wine ./vilarota.exe --verify session.demo --save-out "saída ção.pxo" > "$WORK/save-out.log" 2>&1 \
+    || { cat "$WORK/save-out.log"; fail "--save-out with an accented name failed"; }
+  [ "$(sed -n 7p "saída ção.pxo")" = 1 ] || fail "--save-out did not write the replayed residence into 'saída ção.pxo'"
+done
+left="$(ls | grep 'saída ção' | grep -vx -e 'saída ção.pxo' -e 'saída ção.historico.csv' || true)"
+[ -z "$left" ] || fail "--save-out left files beside 'saída ção.pxo' and its history: $left"
+echo "test-windows: --save-out wrote and replaced 'saída ção.pxo'"
 
 # The Linux demos: the same state, or a line naming Linux.
 for demo in "$ROOT"/tests/demos/*.demo; do

@@ -37,6 +37,12 @@ std::string absoluteFromHere(const std::string& path) {
     return ec ? path : absolute.u8string();
 }
 
+std::string playFolderInFull() {
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    return ec ? "." : here.u8string();
+}
+
 std::string inPlayFolder(const std::string& name) {
     std::error_code ec;
     const fs::path here = fs::current_path(ec);

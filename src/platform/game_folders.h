@@ -42,6 +42,8 @@ std::string absoluteFromHere(const std::string& path);
 // enterGameFolders moved there) named in full, for the messages that say
 // where a file went; an absolute name stays as it is.
 std::string inPlayFolder(const std::string& name);
+// That folder itself, in full ("." when the working directory can't be read).
+std::string playFolderInFull();
 
 // The folder the asset paths ("ArquivosJogo\...") lead into; empty when they
 // stay relative to the working directory.

@@ -210,7 +210,7 @@ void drawHelpPage() {
 }
 
 void drawPauseMenu() {
-    const float width = 340, height = 240;
+    const float width = 340, height = 266;  // room for every item, the unsaved game included
     float left, top;
     centredPanel(width, height, left, top);
     drawOverlayText(left + 20, top + 32, "Jogo parado", TextFont::helvetica18, 1, 0.85f, 0.3f);

@@ -17,6 +17,7 @@
 #include "shell/demo_file.h"
 #include "shell/game_loop.h"
 #include "shell/keyboard.h"
+#include "shell/screen_keys.h"
 #include "vehicle/camera.h"
 #include "world/game_state.h"
 #include "world/save_file.h"
@@ -268,6 +269,7 @@ bool loadReplayStart(const char* path) {
 }  // namespace
 
 bool startReplay(const char* path, std::string& error) {
+    clearMenuActions();  // the menu's items do nothing in a replay: no save, no file manager
     replay = new Replay();
     const bool ok = openDemoSource(replay->source, path) && loadReplayStart(path);
     if (!ok || !replay->error.empty()) {

@@ -17,6 +17,10 @@ namespace {
 // Every display option is an on/off switch its key flips.
 void flip(bool& option) { option = !option; }
 
+bool screenshotRequested = false;
+void forgetScreenshotRequest() { screenshotRequested = false; }
+[[maybe_unused]] const bool resetWithTheGame = alsoOnReset(forgetScreenshotRequest);
+
 void pressO() {
     if (game.snapArmed == 1) snapHeading();
     game.snapArmed = 0;
@@ -94,11 +98,21 @@ byte* arrowFlag(int key) {
 }  // namespace
 
 void specialDown(int key, int, int) {
+    if (key == keyF12) {  // over the screens too, and never a change to the game
+        screenshotRequested = true;
+        return;
+    }
     if (screenSpecialDown(key)) return;
     if (byte* flag = arrowFlag(key)) {
         *flag = 1;
         notePlayed();
     }
+}
+
+bool takeScreenshotRequest() {
+    const bool requested = screenshotRequested;
+    screenshotRequested = false;
+    return requested;
 }
 
 void specialUp(int key, int, int) {

@@ -12,7 +12,8 @@ namespace {
 
 void nothing() {}
 bool never() { return false; }
-MenuActions actions = {nothing, nothing, nothing, nothing, never};
+constexpr MenuActions noActions = {nothing, nothing, nothing, nothing, never, nothing};
+MenuActions actions = noActions;
 
 
 char firstLetter(MenuItem item) { return static_cast<char>(std::tolower(menuItemLabel(item)[0])); }
@@ -57,6 +58,7 @@ void choose(MenuItem item) {
             screens.helpFromMenu = true;
             screens.helpPage = 0;
             break;
+        case MenuItem::openFolder: actions.openFolder(); break;  // the game stays paused meanwhile
         case MenuItem::quit: actions.quit(); break;
     }
 }
@@ -142,6 +144,8 @@ void printBuildingPanel() {
 }  // namespace
 
 void setMenuActions(const MenuActions& newActions) { actions = newActions; }
+
+void clearMenuActions() { actions = noActions; }
 
 void showQuitProblem(const std::string& why) {
     screens.open = Screen::quitProblem;

@@ -14,9 +14,12 @@ struct MenuActions {
     void (*quit)();                // Sair: the game ends as when the window closes
     void (*quitWithoutSaving)();   // "Sair sem salvar", after Sair could not keep the play
     bool (*unsavedAvailable)();    // whether a newer autosave can be continued
+    void (*openFolder)();          // Mostrar a pasta do jogo: the file manager opens the play folder
 };
-// Replays and tests keep the default: nothing is saved, loaded or ended.
+// Replays and tests keep the default: nothing is saved, loaded, opened or ended.
 void setMenuActions(const MenuActions& actions);
+// Back to the default; a replay starts with it, so it never opens anything.
+void clearMenuActions();
 
 // Sair could not keep the unsaved play: shows `why` and the choice of trying
 // again (t or Enter), "Sair sem salvar" (s) or going back to the game (Esc).

@@ -18,6 +18,7 @@
 #include "platform/audio_sdl.h"
 #include "platform/clock.h"
 #include "platform/folder_lock.h"
+#include "platform/folder_opener.h"
 #include "platform/game_folders.h"
 #include "platform/same_file.h"
 #include "render/device.h"
@@ -260,6 +261,19 @@ void quitWithoutSaving() {
     endGameNow(0);
 }
 
+// The menu's "Mostrar a pasta do jogo": the file manager shows the play
+// folder, which the message line names either way.
+void showPlayFolder() {
+    const std::string folder = playFolderInFull();
+    std::string why;
+    if (openInFileManager(folder, why)) {
+        showMessage("Pasta do jogo: " + folder);
+        return;
+    }
+    std::fprintf(stderr, "Vilarota: could not open the game's folder %s: %s\n", folder.c_str(), why.c_str());
+    showMessage("Nao foi possivel abrir a pasta do jogo " + folder);
+}
+
 // A recording holds no files beyond its start: it cannot load an autosave.
 bool unsavedGameOffered() { return commandLine.mode != RunMode::record && unsavedGameWaiting(); }
 
@@ -282,7 +296,7 @@ int play() {
     printHelp();
     if (loadStartingGame() == LoadOutcome::refused) return 1;  // the file is left as it is
     showStartHint();
-    setMenuActions({saveGame, continueUnsavedGame, quitGame, quitWithoutSaving, unsavedGameOffered});
+    setMenuActions({saveGame, continueUnsavedGame, quitGame, quitWithoutSaving, unsavedGameOffered, showPlayFolder});
     recordSceneryReadings(true);
     setUpScenery();
     recordSceneryReadings(false);

@@ -39,6 +39,7 @@
 #include "shell/game_loop.h"
 #include "shell/help_text.h"
 #include "shell/key_repeat.h"
+#include "shell/keyboard.h"
 #include "shell/screen_keys.h"
 #include "vehicle/camera.h"
 #include "world/game_state.h"
@@ -145,8 +146,6 @@ namespace {
 
 void mouseMotion(int x, int y) { inputMouseDrag(x, y); }
 
-bool screenshotAsked = false;  // F12 was pressed: the next frame is saved
-
 // The frame just drawn, as "vilarota-YYYYMMDD-HHMMSS.png" in the play folder
 // (with a number added if anything holds that name, a link included: the
 // picture is only ever a new file). It is read from the back buffer before
@@ -168,7 +167,7 @@ void takeScreenshot() {
         showMessage("Foto da tela salva em " + where);
         return;
     }
-    if (fd >= 0) std::remove(name.c_str());  // the picture this call began
+    if (fd >= 0) unlink(name.c_str());  // the picture this call began (a wide-character call on Windows)
     std::fprintf(stderr, "Vilarota: could not write the screenshot %s\n", where.c_str());
     showMessage("Nao foi possivel gravar a foto da tela " + where);
 }
@@ -189,32 +188,30 @@ void displayFrame() {
     // frame changes in the game (beginFrame, endFrame) changes all the same,
     // as a replay of the recording will change it.
     if (!endComing()) {
-        if (screenshotAsked) {
-            screenshotAsked = false;
-            takeScreenshot();
-        }
+        if (takeScreenshotRequest()) takeScreenshot();
         glutSwapBuffers();
     }
     endFrame();
 }
 
-// A replayed frame: the same update around the drawing as in play.
+// A replayed frame: the same update around the drawing as in play, and the
+// screenshot where the recording's F12 asked for one.
 void replayFrame() {
     beginFrame();
     composeFrame();
+    if (takeScreenshotRequest()) takeScreenshot();
     glutSwapBuffers();
     endFrame();
 }
 
 namespace {
 
-// F11 and F12 belong to the window, not to the game: fullscreen and a
-// screenshot. Every other special key goes to the game.
+// F11 belongs to the window, not to the game: fullscreen. Every other
+// special key goes to the game, F12 (the screenshot) included, so a
+// recording replays its screenshots.
 void specialKeyDown(int key, int x, int y) {
     if (key == GLUT_KEY_F11) {
         glutFullScreenToggle();
-    } else if (key == GLUT_KEY_F12) {
-        screenshotAsked = true;
     } else {
         repeatAwareSpecialDown(key, x, y);
     }

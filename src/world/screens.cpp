@@ -16,6 +16,7 @@ const char* menuItemLabel(MenuItem item) {
         case MenuItem::save: return "Salvar";
         case MenuItem::continueUnsaved: return "Continuar o jogo nao salvo";
         case MenuItem::help: return "Ajuda";
+        case MenuItem::openFolder: return "Mostrar a pasta do jogo";
         case MenuItem::quit: return "Sair";
     }
     return "";

@@ -9,7 +9,7 @@ enum class Screen { none, help, menu, map, graph, quitProblem, buildingPanel };
 
 constexpr int helpPages = 4;  // the keys, then three of how the city works
 
-enum class MenuItem { resume, save, continueUnsaved, help, quit };
+enum class MenuItem { resume, save, continueUnsaved, help, openFolder, quit };
 
 struct Screens {
     Screen open = Screen::none;
@@ -25,7 +25,7 @@ extern Screens screens;
 // The menu's items in their order, and what each is called on screen; the
 // first letter of its name chooses an item too.
 constexpr MenuItem menuOrder[] = {MenuItem::resume, MenuItem::save, MenuItem::continueUnsaved, MenuItem::help,
-                                  MenuItem::quit};
+                                  MenuItem::openFolder, MenuItem::quit};
 constexpr int menuSize = sizeof menuOrder / sizeof menuOrder[0];
 const char* menuItemLabel(MenuItem item);
 // Whether the item is in the menu now (the unsaved game only while there is one).

@@ -37,6 +37,7 @@ void quitAction() {
 }
 void quitWithoutSavingAction() { actionsTaken.push_back("quit without saving"); }
 bool unsavedAction() { return unsavedWaits; }
+void openFolderAction() { actionsTaken.push_back("open folder"); }
 
 class ScreenKeys : public ::testing::Test {
 protected:
@@ -49,10 +50,10 @@ protected:
         actionsTaken.clear();
         unsavedWaits = false;
         quitFails = false;
-        setMenuActions({saveAction, continueAction, quitAction, quitWithoutSavingAction, unsavedAction});
+        setMenuActions({saveAction, continueAction, quitAction, quitWithoutSavingAction, unsavedAction, openFolderAction});
     }
     void TearDown() override {
-        setMenuActions({[] {}, [] {}, [] {}, [] {}, [] { return false; }});
+        clearMenuActions();
         setElapsedSource(nullptr);
         setCalendarSource(nullptr);
         setAudioBackend(nullptr);
@@ -118,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScreenKeySequences, ::testing::Values(
     KeysCase{"DownSkipsTheMissingUnsavedGame", {"Esc", "Down", "Down"}, Screen::menu, MenuItem::help, false, {}},
     KeysCase{"DownReachesTheUnsavedGame", {"Esc", "Down", "Down"}, Screen::menu, MenuItem::continueUnsaved, true, {}},
     KeysCase{"UpWrapsToSair", {"Esc", "Up"}, Screen::menu, MenuItem::quit, false, {}},
+    KeysCase{"TheFolderIsAboveSair", {"Esc", "Up", "Up"}, Screen::menu, MenuItem::openFolder, false, {}},
+    KeysCase{"EnterOnTheFolderOpensItAndStays", {"Esc", "Up", "Up", "Enter"}, Screen::menu, MenuItem::openFolder,
+             false, {"open folder"}},
+    KeysCase{"MAloneOpensTheFolder", {"Esc", "m"}, Screen::menu, MenuItem::openFolder, true, {"open folder"}},
+    KeysCase{"TheFolderTwice", {"Esc", "m", "M"}, Screen::menu, MenuItem::openFolder, false, {"open folder", "open folder"}},
+    KeysCase{"DownFromAjudaReachesTheFolder", {"Esc", "a", "Esc", "Down"}, Screen::menu, MenuItem::openFolder, false, {}},
     KeysCase{"EnterOnSalvarSavesAndStays", {"Esc", "Down", "Enter"}, Screen::menu, MenuItem::save, false, {"save"}},
     KeysCase{"EnterOnSairQuits", {"Esc", "Up", "Enter"}, Screen::menu, MenuItem::quit, false, {"quit"}},
     KeysCase{"EnterOnContinuarResumes", {"Esc", "Enter"}, Screen::none, first, false, {}},
@@ -346,6 +353,64 @@ TEST_F(ScreenKeys, ASessionWithTheMenuReplaysExactly) {
               finalState);
     EXPECT_EQ(game.residenceCount, 0);
     EXPECT_EQ(game.commerceCount, 1);
+}
+
+// The menu's "Mostrar a pasta do jogo" is recorded as its keys; a replay of
+// it opens nothing (the play's actions are set, as in the game) and the
+// demo still verifies.
+TEST_F(ScreenKeys, AReplayOfTheFolderItemOpensNothing) {
+    TempDir dir;
+    const std::string demo = dir.file("folder.demo");
+    resetTicksRun();
+    std::string why;
+    ASSERT_TRUE(startRecording(demo.c_str(), dir.file("no-save.pxo").c_str(), why)) << why;
+    inputKeyDown('q');
+    for (int i = 0; i < 300; ++i) runTick();
+    inputKeyDown(keyEscape);
+    inputKeyDown('m');  // the folder, alone with its letter; the menu stays
+    inputKeyDown(keyEscape);
+    inputKeyDown(keyEscape);  // opened again, on Continuar
+    inputSpecialDown(101);
+    inputSpecialDown(101);
+    inputKeyDown(keyEnter);  // and again from the arrows
+    inputKeyDown(keyEscape);
+    inputSpecialDown(101);
+    for (int i = 0; i < 500; ++i) runTick();
+    inputSpecialUp(101);
+    inputKeyDown('w');
+    for (int i = 0; i < 300; ++i) runTick();
+    finishRecording();
+    ASSERT_EQ(actionsTaken, (std::vector<std::string>{"open folder", "open folder"}));
+    resetGame();
+    ::testing::internal::CaptureStdout();
+    const int status = verifyDemo(demo.c_str(), nullptr);
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(actionsTaken.size(), 2u) << "the replay opened the folder";
+    EXPECT_EQ(game.residenceCount, 1);
+    EXPECT_EQ(game.commerceCount, 1);
+}
+
+// F12 asks for a screenshot over the menu as in the game, and changes
+// nothing else: the menu's highlight stays, and no key of the game is held.
+TEST_F(ScreenKeys, F12AsksForAScreenshotOverEveryScreenAndChangesNothing) {
+    for (const char* open : {"", "Esc", "#1", "Tab"}) {
+        SCOPED_TRACE(open);
+        resetGame();
+        if (*open) press(open);
+        const Screens before = screens;
+        EXPECT_FALSE(takeScreenshotRequest());
+        press("#12");
+        EXPECT_EQ(screens.open, before.open);
+        EXPECT_EQ(screens.menuItem, before.menuItem);
+        EXPECT_EQ(screens.helpPage, before.helpPage);
+        EXPECT_EQ(game.upHeld + game.downHeld + game.leftHeld + game.rightHeld, 0);
+        EXPECT_TRUE(takeScreenshotRequest());
+        EXPECT_FALSE(takeScreenshotRequest()) << "the request is taken once";
+    }
+    press("#12");
+    resetGame();
+    EXPECT_FALSE(takeScreenshotRequest()) << "a reset forgets the request";
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "keys/played_game.h"
 
@@ -192,6 +194,41 @@ TEST(Demo, AReplayInAWindowStopsWithinASecondWhenAskedTo) {
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count(), 1000);
         EXPECT_FALSE(std::filesystem::exists(game.dir.file("out.pxo")));
     }
+}
+
+// The screenshots in a folder, by name.
+std::vector<std::string> screenshotsIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("vilarota-", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".png") names.push_back(name);
+    }
+    return names;
+}
+
+// F12 is recorded with the other keys: --play and --timedemo each save the
+// picture of the frame it was pressed over again, the same picture, once;
+// --verify draws nothing and saves none.
+TEST(Demo, AReplayInAWindowSavesTheRecordedScreenshotAgain) {
+    std::string pictures[2];
+    const char* const modes[] = {"--play", "--timedemo"};
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(modes[m]);
+        PlayedGame game;
+        std::string why;
+        ASSERT_TRUE(startReplayWindow(game, {modes[m], VILAROTA_SOURCE_DIR "/tests/demos/screenshot.demo"}, why)) << why;
+        ASSERT_EQ(waitForExit(game, 60000), 0) << game.printed;
+        const std::vector<std::string> shots = screenshotsIn(game.dir.path.string());
+        ASSERT_EQ(shots.size(), 1u) << game.printed;
+        EXPECT_NE(game.printed.find("screenshot saved as " + game.dir.file(shots[0])), std::string::npos) << game.printed;
+        pictures[m] = readFile(game.dir.file(shots[0]));
+    }
+    EXPECT_GT(pictures[0].size(), 10000u) << "a blank picture";
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "--play and --timedemo saved different pictures of the frame";
+    TempDir dir;
+    const Outcome verified = runHeadless(dir.path.string(), "--verify '" VILAROTA_SOURCE_DIR "/tests/demos/screenshot.demo'");
+    EXPECT_EQ(verified.status, 0) << verified.output;
+    EXPECT_TRUE(screenshotsIn(dir.path.string()).empty());
 }
 
 // A recording into a pipe whose reader goes away stops; the game goes on.

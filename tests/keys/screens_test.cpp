@@ -7,10 +7,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <ctime>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -202,6 +204,28 @@ TEST_F(Screens, F12SavesWhatTheWindowShows) {
     std::size_t lit = 0;
     for (unsigned char c : saved.rgb) lit += c != 0;
     EXPECT_GT(lit, saved.rgb.size() / 2) << "the screenshot is black";
+}
+
+// Esc, then m ("Mostrar a pasta do jogo"): the file manager's opener, found
+// on PATH as xdg-open is, is started with the play folder as its one
+// argument, and the message line names the folder.
+TEST_F(Screens, TheMenuShowsThePlayFolderInTheFileManager) {
+    TempDir bin;
+    const std::string opened = bin.file("opened.txt");
+    std::ofstream(bin.file("xdg-open")) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << opened << ".part'\nmv '" << opened
+                                        << ".part' '" << opened << "'\n";
+    chmod(bin.file("xdg-open").c_str(), 0755);
+    game.environment = {"PATH=" + bin.path.string() + ":" + std::getenv("PATH")};
+    start();
+    stillPicture();
+    tapKey(game, "Escape");
+    const WindowPixels menu = settledGrab();
+    tapKey(game, "m");
+    for (int i = 0; i < 100 && access(opened.c_str(), F_OK) != 0; ++i) sleepMs(100);
+    EXPECT_EQ(readFile(opened), std::filesystem::canonical(game.dir.path).string() + "\n");
+    // The message line below the menu.
+    const WindowPixels after = grabOnce(menu, true);
+    EXPECT_GT(changedShare(menu, after, middleBottom, after.height), 0.0);
 }
 
 // A cut autosave continued from loads what it can; the first s must not
