@@ -1,7 +1,7 @@
 # The browser build (scripts/test-web.sh, through emcmake): Debian's
 # emscripten compiling to WebAssembly, files in MEMFS, no GL, window or sound
-# yet. The libraries the platforms share are defined here; the GL and sound
-# back ends of the browser come with the page.
+# yet. The libraries the platforms share are defined here; vilarota_gl takes
+# the drawing's files but is not built until the page's GL back end comes.
 add_library(vilarota_core STATIC)
 target_include_directories(vilarota_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
