@@ -29,10 +29,10 @@ if [ ! -f "$DEPS/lib/libgtest.a" ]; then
   cmake --install "$BUILD/googletest" > /dev/null
 fi
 
-# The same optimisation as the Linux build (-O2), without its debugging
-# information: only the core tests are built.
-emcmake cmake -S "$ROOT" -B "$BUILD/game" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
-  -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_FIND_ROOT_PATH="$DEPS" -DVILAROTA_TESTS=ON -DVILAROTA_BENCH=OFF \
+# The same optimisation as the Linux build (-O2 -DNDEBUG), without its
+# debugging information: only the core tests are built.
+emcmake cmake -S "$ROOT" -B "$BUILD/game" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_FIND_ROOT_PATH="$DEPS" -DVILAROTA_TESTS=ON -DVILAROTA_BENCH=OFF \
   > "$BUILD/game.configure.log" 2>&1 || { cat "$BUILD/game.configure.log"; exit 1; }
 cmake --build "$BUILD/game" -j2 --target core_tests
 
