@@ -5,6 +5,7 @@
 #   setup.sh test  - that, and what the tests, fuzzers and benchmarks need
 #   setup.sh windows - what cross-building the Windows zip needs
 #   setup.sh windows-test - that, and Wine and Xvfb to test it
+#   setup.sh web   - what building the browser build and running its tests needs
 # Without an argument it installs everything, as `test` does.
 set -euo pipefail
 
@@ -30,13 +31,18 @@ WINDOWS_PACKAGES=(
   cmake make dpkg-dev bzip2 xz-utils zip libgtest-dev nsis
 )
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth libx11-dev libxtst-dev gcc unzip procps)
+# The browser build: Debian's emscripten (its optimiser needs node's acorn,
+# from node-acorn), node to run the core tests, GoogleTest's source (built
+# with emscripten for them), and Chromium, headless, for the page.
+WEB_PACKAGES=(emscripten node-acorn nodejs cmake make libgtest-dev chromium)
 
 case "${1:-test}" in
   play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
-  test) PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  test) PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
   windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
   windows-test) PACKAGES=("${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}") ;;
-  *) echo "usage: setup.sh [play|test|windows|windows-test]" >&2; exit 2 ;;
+  web) PACKAGES=("${WEB_PACKAGES[@]}") ;;
+  *) echo "usage: setup.sh [play|test|windows|windows-test|web]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -92,6 +92,9 @@ SKIPPED=(
   'DemoGuards.AVersionOneSceneryReadingAfterAPlainOneIsRefused'
   # Windows has no inodes: a file put in the refused file's place is taken for it
   'History.OnlyTheRefusedFileItselfIsMoved'
+  # glibc's first numbers: the Windows game draws from its C library's own
+  # generator, with which the demos recorded there replay
+  'Seeds/GameRandKnown.*'
   # compare with glibc's sscanf, which wraps an overflowing %d where MinGW's
   # clamps it; the game's own scanner reads as on Linux on both
   'ObjScanDifferential.TrickyNumbersMatchLibrary'

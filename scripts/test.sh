@@ -3,8 +3,9 @@
 # developers' map names only what is in the tree, builds everything
 # and runs every test: the tests without a display, the GL tests inside an
 # Xvfb server started here, then the whole suite again under the address and
-# undefined-behaviour sanitizers, a short run of each fuzzer, and last the
-# Windows build under Wine (scripts/test-windows.sh).
+# undefined-behaviour sanitizers, a short run of each fuzzer, the Windows
+# build under Wine (scripts/test-windows.sh), and last the browser build's
+# core tests under node (scripts/test-web.sh).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh" test
@@ -33,4 +34,6 @@ run_suite "$ROOT/build-asan" -DVILAROTA_SANITIZE=ON -DVILAROTA_TESTS=ON -DVILARO
 "$ROOT/scripts/fuzz.sh" 5000
 # The Windows build, cross-compiled and tested under Wine: a stage of its own.
 "$ROOT/scripts/test-windows.sh"
+# The browser build's core library and tests under node: a stage of its own.
+"$ROOT/scripts/test-web.sh"
 echo "Vilarota: all tests passed"

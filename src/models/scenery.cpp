@@ -1,10 +1,10 @@
 #include "models/scenery.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/file_path.h"
+#include "platform/game_rand.h"
 
 Dolphin dolphin1, dolphin2, dolphin3, dolphin4;
 Airplane airplane;
@@ -94,9 +94,9 @@ void stepAirplane() {
     if (a.z > 180.0f) a.y = float(a.y + 0.005);
     if (a.y > 50.0f) {
         // Alternate sides: from the negative side to the positive and back.
-        a.x = a.x < 0.0f ? float(std::rand() % 100) : float(-(std::rand() % 100));
+        a.x = a.x < 0.0f ? float(gameRand() % 100) : float(-(gameRand() % 100));
         a.z = -400.0f;
-        a.y = float(7.5 + std::rand() % 3);
+        a.y = float(7.5 + gameRand() % 3);
         a.speed = 0.015f;
     }
     a.z += a.speed;
@@ -115,7 +115,7 @@ void stepDolphin(Dolphin& d, int number) {
     d.rising = 1;
     bool passed = lane.step < 0 ? d.x < lane.edge : d.x > lane.edge;
     if (!passed) return;
-    int draw = std::rand() % lane.xSpread;
+    int draw = gameRand() % lane.xSpread;
     d.x = float(lane.step < 0 ? draw - 50 : 50 - draw);
-    d.z = float(std::rand() % lane.zSpread + lane.zBase);
+    d.z = float(gameRand() % lane.zSpread + lane.zBase);
 }

@@ -1,5 +1,5 @@
 #include "platform/clock.h"
-#include <cstdlib>
+#include "platform/game_rand.h"
 
 namespace {
 std::time_t realCalendar() { return std::time(nullptr); }
@@ -14,7 +14,7 @@ void setCalendarSource(std::time_t (*source)()) {
     calendarSource = source ? source : realCalendar;
 }
 
-void seedFromClock() { std::srand(static_cast<unsigned>(calendarSeconds())); }
+void seedFromClock() { seedGameRand(static_cast<unsigned>(calendarSeconds())); }
 
 int elapsedMs() { return elapsedSource(); }
 

@@ -8,7 +8,7 @@
 std::time_t calendarSeconds();
 void setCalendarSource(std::time_t (*source)());  // nullptr restores the real clock
 
-// Seeds the C library generator with calendarSeconds().
+// Seeds the game's generator (platform/game_rand.h) with calendarSeconds().
 void seedFromClock();
 
 // Milliseconds since the loop's clock started (GLUT's elapsed time in the game).

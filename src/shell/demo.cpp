@@ -227,6 +227,14 @@ std::string platformTitle(std::string name) {
     return name;
 }
 
+// What a demo from `platform` may find different here: the C library's sin
+// and cos, and its rand where Windows is one of the two (the others draw
+// from glibc's generator).
+std::string whatDiffers(const std::string& platform) {
+    const bool windows = platform == "windows" || std::string(kDemoPlatform) == "windows";
+    return windows ? ": the C library's rand, sin and cos differ" : ": the C library's sin and cos differ";
+}
+
 void dropReplay() {
     closeDemo(replay->events);
     closeDemo(replay->readings);
@@ -331,7 +339,7 @@ int finishReplay(const char* saveOut, std::string& message) {
             message = replay->events.platform != kDemoPlatform
                           ? "Vilarota: demo " + where + " was recorded on " + platformTitle(replay->events.platform) +
                                 " and replays exactly only there (this is " + platformTitle(kDemoPlatform) +
-                                ": the C library's rand, sin and cos differ)"
+                                whatDiffers(replay->events.platform) + ")"
                           : "Vilarota: demo " + where + " does not verify: after " + progress +
                                 " the final state is " + digest + ", the demo recorded " + replay->digest;
         }

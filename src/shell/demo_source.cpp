@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "platform/file_replace.h"
+#include "platform/memory_file.h"
 
 // A regular file is written under its own name, a demo there kept as .bak
 // first; a pipe (FIFO) is written straight.
@@ -83,7 +83,7 @@ bool awaitPipe(int fd, DemoSource& source) {
 
 // A pipe's bytes, copied once into a memory file that both cursors reopen.
 bool copyPipe(int in, DemoSource& source) {
-    const int copy = memfd_create("vilarota-demo", MFD_CLOEXEC);
+    const int copy = openMemoryFile("vilarota-demo");
     if (copy < 0) return sourceFails(source, std::strerror(errno));
     if (!awaitPipe(in, source)) {
         close(copy);

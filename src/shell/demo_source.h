@@ -6,8 +6,9 @@
 #include <string>
 
 // The platform this game runs on, as a demo names the one it was recorded
-// on: the C library's rand, sin and cos are the platform's own, so a demo
-// replays exactly only on the platform that recorded it.
+// on: the C library's sin and cos (and on Windows its rand) are the
+// platform's own, so a demo replays exactly only on the platform that
+// recorded it.
 extern const char* const kDemoPlatform;
 
 // A demo opened once: a regular file as it is; on Linux a pipe or FIFO (a

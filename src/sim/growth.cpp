@@ -1,6 +1,6 @@
 #include "sim/growth.h"
-#include <cstdlib>
 #include "platform/clock.h"
+#include "platform/game_rand.h"
 #include "world/game_state.h"
 
 namespace {
@@ -8,7 +8,7 @@ namespace {
 // Every building's step seeds the generator with the current second and takes
 // one draw. Within one daily pass, while the second stays the same, that gives
 // the same draw and leaves the generator in the same state each time, so the
-// pass reseeds only when the second changes (glibc's srand is costly).
+// pass reseeds only when the second changes (a seed is costly: glibc's generator takes 310 steps).
 struct PassDraw {
     bool inPass = false;
     bool known = false;
@@ -20,8 +20,8 @@ PassDraw passDraw;
 int growthDraw() {
     std::time_t now = calendarSeconds();
     if (passDraw.inPass && passDraw.known && passDraw.second == now) return passDraw.value;
-    std::srand(static_cast<unsigned>(now));
-    int r = std::rand() % 100;
+    seedGameRand(static_cast<unsigned>(now));
+    int r = gameRand() % 100;
     if (passDraw.inPass) passDraw = {true, true, now, r};
     return r;
 }

@@ -1,6 +1,7 @@
 #include "world/city.h"
 #include <cmath>
-#include <cstdlib>
+
+#include "platform/game_rand.h"
 
 std::vector<Building> residences;
 std::vector<Building> industries;
@@ -26,8 +27,8 @@ RoadTile makeRoadTile(float x, float y, float z, float heading) {
 
 BuildingPeriods drawBuildingPeriods() {
     BuildingPeriods periods;
-    periods.buildDays = std::rand() % 10 + 5;
-    periods.growDays = std::rand() % 30 + 5;
+    periods.buildDays = gameRand() % 10 + 5;
+    periods.growDays = gameRand() % 30 + 5;
     return periods;
 }
 

@@ -48,7 +48,7 @@ struct BuildingPeriods {
     int growDays;
 };
 
-// Draws a building's periods from the C generator: two rand() calls, the
+// Draws a building's periods from the game's generator: two draws, the
 // build days first (5 to 14), then the grow days (5 to 34). The caller seeds
 // the generator; replays depend on this order and count of draws.
 BuildingPeriods drawBuildingPeriods();

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "platform/file_path.h"
 #include "platform/file_replace.h"
 #include "platform/game_folders.h"
+#include "platform/game_rand.h"
 #include "platform/regular_file.h"
 #include "world/calendar.h"
 #include "world/city.h"
@@ -234,7 +234,7 @@ Building readBuilding(SaveNumbers& in, RecordSlots& s, GrowthDraws& draws) {
     std::time_t now = calendarSeconds();
     if (now != draws.second) {
         draws.second = now;
-        std::srand(static_cast<unsigned>(now));
+        seedGameRand(static_cast<unsigned>(now));
         draws.periods = drawBuildingPeriods();
     }
     b.buildDays = draws.periods.buildDays;

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <cstdlib>
+#include "platform/game_rand.h"
 #include "world/city.h"
 
 namespace {
@@ -47,20 +47,20 @@ TEST(Collections, RemoveKeepsOrderAndEmptiesCleanly) {
 // days first; a replay that loads or zones a building stays in step only so.
 TEST(BuildingPeriods, TakeTwoDrawsBuildDaysFirst) {
     for (unsigned seed : {0u, 1u, 7u, 1234567u, 4294967295u}) {
-        std::srand(seed);
-        const int first = std::rand();
-        const int second = std::rand();
-        const int third = std::rand();
-        std::srand(seed);
+        seedGameRand(seed);
+        const int first = gameRand();
+        const int second = gameRand();
+        const int third = gameRand();
+        seedGameRand(seed);
         const BuildingPeriods periods = drawBuildingPeriods();
         EXPECT_EQ(periods.buildDays, 5 + first % 10) << "seed " << seed;
         EXPECT_EQ(periods.growDays, 5 + second % 30) << "seed " << seed;
-        EXPECT_EQ(std::rand(), third) << "seed " << seed;
+        EXPECT_EQ(gameRand(), third) << "seed " << seed;
     }
 }
 
 TEST(BuildingPeriods, StayWithinTheirRanges) {
-    std::srand(99);
+    seedGameRand(99);
     for (int i = 0; i < 2000; ++i) {
         const BuildingPeriods periods = drawBuildingPeriods();
         ASSERT_GE(periods.buildDays, 5);

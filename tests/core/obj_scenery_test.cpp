@@ -2,11 +2,11 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "models/scenery.h"
 #include "obj_test_files.h"
 #include "platform/clock.h"
+#include "platform/game_rand.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ std::time_t fixedTime() { return 1234567; }
 
 // The C library's draws right after seeding with `seed`.
 std::vector<int> drawsAfterSeed(unsigned seed, int count) {
-    std::srand(seed);
+    seedGameRand(seed);
     std::vector<int> draws;
-    for (int i = 0; i < count; ++i) draws.push_back(std::rand());
+    for (int i = 0; i < count; ++i) draws.push_back(gameRand());
     return draws;
 }
 
@@ -36,7 +36,7 @@ TEST_P(SceneryAirplane, StepsOncePerTick) {
     airplane.z = c.z;
     airplane.speed = 0.015f;
     std::vector<int> draws = drawsAfterSeed(99, 2);
-    std::srand(99);
+    seedGameRand(99);
     stepAirplane();
     if (c.restarts) {
         // The draw for x comes before the draw for y; x alternates sides.
@@ -49,7 +49,7 @@ TEST_P(SceneryAirplane, StepsOncePerTick) {
         EXPECT_EQ(airplane.x, c.wantX);
         EXPECT_EQ(airplane.y, c.wantY);
         EXPECT_EQ(airplane.z, c.wantZ);
-        EXPECT_EQ(std::rand(), draws[0]) << "no draw without a restart";
+        EXPECT_EQ(gameRand(), draws[0]) << "no draw without a restart";
     }
 }
 
@@ -83,7 +83,7 @@ TEST_P(SceneryDolphin, StepsOncePerFrame) {
     d.z = 222;
     d.rising = c.rising;
     std::vector<int> draws = drawsAfterSeed(7, 2);
-    std::srand(7);
+    seedGameRand(7);
     stepDolphin(d, c.number);
     EXPECT_EQ(d.y, c.wantY);
     EXPECT_EQ(d.rising, c.wantRising ? 1 : 0);
@@ -128,7 +128,7 @@ TEST(ScenerySetUp, LoadsFiveModelsAndStartingStates) {
     testing::internal::CaptureStdout();
     bool loaded = setUpScenery();
     std::string printed = testing::internal::GetCapturedStdout();
-    int nextDraw = std::rand();
+    int nextDraw = gameRand();
     setCalendarSource(nullptr);
     ASSERT_EQ(chdir(previous), 0);
 

@@ -3,11 +3,11 @@
 #include <csignal>
 #include <cstdio>
 #include <random>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/game_rand.h"
 #include "support/temp_dir.h"
 #include "world/city.h"
 #include "world/game_state.h"
@@ -126,9 +126,9 @@ TEST_F(SaveFile, LoadedRecordsComeBackWithFreshGrowthAndComputedCorners) {
     EXPECT_EQ(r.nearestCommerce, 12.5f);
     EXPECT_EQ(r.nearestIndustry, 1000);
     EXPECT_EQ(r.dayCount, 0);
-    std::srand(static_cast<unsigned>(fixedTime()));
-    int buildDays = std::rand() % 10 + 5;
-    int growDays = std::rand() % 30 + 5;
+    seedGameRand(static_cast<unsigned>(fixedTime()));
+    int buildDays = gameRand() % 10 + 5;
+    int growDays = gameRand() % 30 + 5;
     EXPECT_EQ(r.buildDays, buildDays);
     EXPECT_EQ(r.growDays, growDays);
     EXPECT_EQ(industries[0].buildDays, buildDays) << "reseeded before every building";

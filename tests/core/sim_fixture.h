@@ -2,11 +2,11 @@
 // a fixed calendar second for the generator, and small record builders.
 #pragma once
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/game_rand.h"
 #include "world/city.h"
 #include "world/game_state.h"
 
@@ -77,16 +77,16 @@ struct Draws {
     int growDays;
 };
 inline Draws drawsAt(std::time_t second) {
-    std::srand(static_cast<unsigned>(second));
-    int first = std::rand();
-    int second_ = std::rand();
+    seedGameRand(static_cast<unsigned>(second));
+    int first = gameRand();
+    int second_ = gameRand();
     return {first % 10 + 5, second_ % 30 + 5};
 }
 
 // The draw a growth step makes in calendar second `second`.
 inline int growthDrawAt(std::time_t second) {
-    std::srand(static_cast<unsigned>(second));
-    return std::rand() % 100;
+    seedGameRand(static_cast<unsigned>(second));
+    return gameRand() % 100;
 }
 
 // A calendar second from which a growth step draws `r`.

@@ -156,10 +156,10 @@ TEST_F(Growth, APassDrawsPerSecondAndLeavesTheGeneratorAsReseedingEveryBuildingW
     const float expected[] = {2, 2, 2, 4};  // a lone residence may reach 4
     for (int i = 0; i < 4; ++i) EXPECT_EQ(residences[i].height, expected[i]) << i;
     EXPECT_EQ(commerces[0].height, 4) << "later buildings use the new second's draw";
-    int next = std::rand();
-    std::srand(static_cast<unsigned>(laterSecond));
-    std::rand();
-    EXPECT_EQ(next, std::rand()) << "the generator is left as one seed and one draw leave it";
+    int next = gameRand();
+    seedGameRand(static_cast<unsigned>(laterSecond));
+    gameRand();
+    EXPECT_EQ(next, gameRand()) << "the generator is left as one seed and one draw leave it";
 }
 
 }  // namespace

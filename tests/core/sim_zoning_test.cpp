@@ -266,11 +266,11 @@ class ZoningDraws : public simtest::SimFixture,
 TEST_P(ZoningDraws, SameSecondGivesSameDays) {
     simtest::clockSecond = GetParam();
     const simtest::Draws expected = simtest::drawsAt(GetParam());
-    std::srand(12345);  // whatever came before, the placement reseeds
+    seedGameRand(12345);  // whatever came before, the placement reseeds
     for (float x : {0.0f, 10.0f, 20.0f}) {
         game.car.x = x;
         placeResidence();
-        std::rand();  // another draw between presses changes nothing either
+        gameRand();  // another draw between presses changes nothing either
     }
     ASSERT_EQ(residences.size(), 3u);
     for (const Building& b : residences) {

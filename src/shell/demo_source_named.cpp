@@ -1,13 +1,19 @@
-// The Windows side of demo_source.h: regular files only (Windows has no FIFO
-// a shell hands over by name), each cursor opening the file by its name.
+// demo_source.h on Windows and in the browser: regular files only (neither
+// has a FIFO a shell hands over by name, nor /proc/self/fd to reopen a file
+// from its descriptor), each cursor opening the file by its name. The
+// build names the platform (VILAROTA_DEMO_PLATFORM: windows, web).
 #include "shell/demo_source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/file_replace.h"
 
-const char* const kDemoPlatform = "windows";
+const char* const kDemoPlatform = VILAROTA_DEMO_PLATFORM;
 
 namespace {
 
