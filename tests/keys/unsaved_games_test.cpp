@@ -219,7 +219,8 @@ TEST(UnsavedGames, ContinuingAnAutosaveOfAnotherSaveStartsFromTheSave) {
     continued.folder = first.dir.path.string();
     std::string why;
     ASSERT_TRUE(startGame(continued, {"--continue"}, false, why)) << why;
-    EXPECT_NE(continued.printed.find("Jogo_Salvo.autosave.pxo grew from another save than Jogo_Salvo.pxo"), std::string::npos)
+    // The line may reach the pipe after the window shows: wait for it.
+    EXPECT_TRUE(waitForConsole(continued, "Jogo_Salvo.autosave.pxo grew from another save than Jogo_Salvo.pxo", 10000))
         << continued.printed;
     SavedHeader saved;
     std::chrono::milliseconds took;
