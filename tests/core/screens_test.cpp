@@ -65,7 +65,7 @@ protected:
 // function, page and arrow keys as special keys.
 void press(const std::string& key) {
     static const std::map<std::string, int> special = {{"F1", keyF1}, {"F2", keyF2}, {"PgDn", keyPageDown},
-                                                       {"Up", arrowUp}, {"Down", arrowDown}};
+                                                       {"Up", arrowUp}, {"Down", arrowDown}, {"F12", keyF12}};
     static const std::map<std::string, unsigned char> characters = {{"Esc", keyEscape}, {"Tab", keyTab},
                                                                     {"Enter", keyEnter}};
     if (auto s = special.find(key); s != special.end()) {
@@ -394,13 +394,13 @@ TEST_F(ScreenKeys, AReplayOfTheFolderItemOpensNothing) {
 // F12 asks for a screenshot over the menu as in the game, and changes
 // nothing else: the menu's highlight stays, and no key of the game is held.
 TEST_F(ScreenKeys, F12AsksForAScreenshotOverEveryScreenAndChangesNothing) {
-    for (const char* open : {"", "Esc", "#1", "Tab"}) {
+    for (const char* open : {"", "Esc", "F1", "Tab"}) {
         SCOPED_TRACE(open);
         resetGame();
         if (*open) press(open);
         const Screens before = screens;
         EXPECT_FALSE(takeScreenshotRequest());
-        press("#12");
+        press("F12");
         EXPECT_EQ(screens.open, before.open);
         EXPECT_EQ(screens.menuItem, before.menuItem);
         EXPECT_EQ(screens.helpPage, before.helpPage);
@@ -408,7 +408,7 @@ TEST_F(ScreenKeys, F12AsksForAScreenshotOverEveryScreenAndChangesNothing) {
         EXPECT_TRUE(takeScreenshotRequest());
         EXPECT_FALSE(takeScreenshotRequest()) << "the request is taken once";
     }
-    press("#12");
+    press("F12");
     resetGame();
     EXPECT_FALSE(takeScreenshotRequest()) << "a reset forgets the request";
 }
