@@ -1,7 +1,6 @@
 #include "render/frame.h"
 
 #include <GL/glu.h>
-#include <GL/glut.h>
 
 #include <cmath>
 
@@ -158,5 +157,4 @@ void composeFrame() {
 
 void drawFrame() {
     composeFrame();
-    glutSwapBuffers();
 }

@@ -7,7 +7,8 @@
 // Draws one frame into the back buffer, the screens over the game included,
 // without presenting it (a screenshot reads it there).
 void composeFrame();
-// composeFrame, then the buffer swap; the window's display function.
+// The frame as the window shows it; the window's layer swaps it in
+// (swapWindowBuffers, shell/window.h).
 void drawFrame();
 
 // The 2D backdrop over the top 302 of the 600 layout units.

@@ -2,8 +2,7 @@
 // display toggles, and the immediate actions (placing, saving, side steps).
 #pragma once
 
-// GLUT's codes for the arrow keys.
-enum ArrowKey { arrowLeft = 100, arrowUp = 101, arrowRight = 102, arrowDown = 103 };
+#include "shell/key_codes.h"
 
 void keyDown(unsigned char key, int x, int y);
 void keyUp(unsigned char key, int x, int y);

@@ -6,8 +6,7 @@
 #pragma once
 #include <string>
 
-// GLUT's codes for the keys the screens use.
-enum ScreenKey { keyF1 = 1, keyF2 = 2, keyTab = 9, keyEnter = 13, keyEscape = 27, keyPageUp = 104, keyPageDown = 105 };
+#include "shell/key_codes.h"
 
 struct MenuActions {
     void (*save)();                // Salvar
