@@ -50,7 +50,9 @@ bool windowPressOnlyRepeats();
 
 // Runs the loop: each turn hears the window's events, runs the timers that
 // are due and draws what was asked for, then waits for the next event or
-// timer. Returns once quitWindowLoop is called; no callback runs after that.
+// timer. Returns once quitWindowLoop is called; no callback runs after that
+// until the loop runs again.
 int runWindowLoop();
-// Ends the loop; runWindowLoop returns `status` (the first one asked for).
+// Ends the running loop; runWindowLoop returns `status` (the first one asked
+// for in this run).
 void quitWindowLoop(int status);

@@ -124,7 +124,8 @@ void initWindowSystem(std::vector<char*>& arguments) {
 void openWindow(int width, int height, const char* title) {
     glutInitWindowSize(width, height);
     glutCreateWindow(title);
-    if (openWindows++ == 0) holdSystemConnection();
+    ++openWindows;
+    holdSystemConnection();
     glutDisplayFunc(drawCallback);
     glutReshapeFunc(reshapeCallback);
     glutKeyboardFunc(keyDownCallback);
@@ -178,8 +179,11 @@ bool windowCloseWaiting() { return systemCloseWaiting(); }
 bool windowPressOnlyRepeats() { return systemPressOnlyRepeats(); }
 
 // One turn of the loop is freeglut's event pass: the window system's events,
-// the timers that are due, the drawing asked for.
+// the timers that are due, the drawing asked for. Once it ends, no callback
+// reaches the game (freeglut's teardown at exit closes its windows).
 int runWindowLoop() {
+    quitting = false;
+    holdSystemConnection();
     while (!quitting) {
         glutMainLoopEvent();
         if (!quitting) waitForSystemEvents(msUntilNextTimer());

@@ -3,7 +3,7 @@
 // repeats as presses, and the end of the system's session.
 #pragma once
 
-// Call once the first window is open and current.
+// Takes the system's connection from the current window, once one is open.
 void holdSystemConnection();
 // Sleeps until the system has an event for the windows or `maxMs` pass.
 void waitForSystemEvents(int maxMs);

@@ -23,6 +23,7 @@ Bool noteCloseRequest(Display*, XEvent* event, XPointer found) {
 }  // namespace
 
 void holdSystemConnection() {
+    if (connection) return;
     connection = glXGetCurrentDisplay();
     if (connection) deleteWindowAtom = XInternAtom(connection, "WM_DELETE_WINDOW", False);
 }
