@@ -117,11 +117,11 @@ void initWindowSystem(std::vector<char*>& arguments) {
     glutInit(&argc, arguments.data());
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(0, 0);
-    // The close callback decides what a close does (onWindowClose).
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
 }
 
 void openWindow(int width, int height, const char* title) {
+    // The close callback decides what a close does (onWindowClose).
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutInitWindowSize(width, height);
     glutCreateWindow(title);
     ++openWindows;

@@ -2,15 +2,17 @@
 // and nothing reaches the game after it; a timer armed inside a callback is
 // waited for; the window manager's close of a window opened through the seam
 // is seen waiting, then ends the loop with the last such window.
-#include <GL/glut.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "shell/window.h"
+
+// After GoogleTest: Xlib's macros (None, Bool) would break its templates.
+#include <GL/glut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 
 namespace {
 
