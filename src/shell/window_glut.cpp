@@ -43,46 +43,46 @@ bool quitting = false;
 int quitStatus = 0;
 int openWindows = 0;
 
-void (*draw)() = nullptr;
-void (*reshape)(int, int) = nullptr;
-void (*keyDown)(unsigned char, int, int) = nullptr;
-void (*keyUp)(unsigned char, int, int) = nullptr;
-void (*specialDown)(int, int, int) = nullptr;
-void (*specialUp)(int, int, int) = nullptr;
-void (*drag)(int, int) = nullptr;
-void (*close)() = nullptr;
-void (*fatalError)(const char*) = nullptr;
+void (*drawHandler)() = nullptr;
+void (*reshapeHandler)(int, int) = nullptr;
+void (*keyDownHandler)(unsigned char, int, int) = nullptr;
+void (*keyUpHandler)(unsigned char, int, int) = nullptr;
+void (*specialDownHandler)(int, int, int) = nullptr;
+void (*specialUpHandler)(int, int, int) = nullptr;
+void (*dragHandler)(int, int) = nullptr;
+void (*closeHandler)() = nullptr;
+void (*fatalErrorHandler)(const char*) = nullptr;
 
 void drawCallback() {
-    if (!quitting && draw) draw();
+    if (!quitting && drawHandler) drawHandler();
 }
 void reshapeCallback(int width, int height) {
-    if (!quitting && reshape) reshape(width, height);
+    if (!quitting && reshapeHandler) reshapeHandler(width, height);
 }
 void keyDownCallback(unsigned char key, int x, int y) {
-    if (!quitting && keyDown) keyDown(key, x, y);
+    if (!quitting && keyDownHandler) keyDownHandler(key, x, y);
 }
 void keyUpCallback(unsigned char key, int x, int y) {
-    if (!quitting && keyUp) keyUp(key, x, y);
+    if (!quitting && keyUpHandler) keyUpHandler(key, x, y);
 }
 void specialDownCallback(int key, int x, int y) {
-    if (!quitting && specialDown) specialDown(gameSpecialKey(key), x, y);
+    if (!quitting && specialDownHandler) specialDownHandler(gameSpecialKey(key), x, y);
 }
 void specialUpCallback(int key, int x, int y) {
-    if (!quitting && specialUp) specialUp(gameSpecialKey(key), x, y);
+    if (!quitting && specialUpHandler) specialUpHandler(gameSpecialKey(key), x, y);
 }
 void motionCallback(int x, int y) {
-    if (!quitting && drag) drag(x, y);
+    if (!quitting && dragHandler) dragHandler(x, y);
 }
 void closeCallback() {
-    if (!quitting && close) close();
+    if (!quitting && closeHandler) closeHandler();
     if (--openWindows == 0) quitWindowLoop(0);
 }
 
 void fatalErrorCallback(const char* format, va_list arguments) {
     char line[1024];
     std::vsnprintf(line, sizeof line, format, arguments);
-    if (fatalError) fatalError(line);
+    if (fatalErrorHandler) fatalErrorHandler(line);
 }
 
 // The timers armed and not yet run: their times on GLUT's clock, to wait for
@@ -134,29 +134,29 @@ void openWindow(int width, int height, const char* title) {
     glutSpecialUpFunc(specialUpCallback);
     glutMotionFunc(motionCallback);
     glutCloseFunc(closeCallback);
-    draw = nullptr;
-    reshape = nullptr;
-    keyDown = keyUp = nullptr;
-    specialDown = specialUp = nullptr;
-    drag = nullptr;
-    close = nullptr;
+    drawHandler = nullptr;
+    reshapeHandler = nullptr;
+    keyDownHandler = keyUpHandler = nullptr;
+    specialDownHandler = specialUpHandler = nullptr;
+    dragHandler = nullptr;
+    closeHandler = nullptr;
 }
 
 void toggleFullscreen() { glutFullScreenToggle(); }
 void redrawWindow() { glutPostRedisplay(); }
 void swapWindowBuffers() { glutSwapBuffers(); }
 
-void onWindowDraw(void (*callback)()) { draw = callback; }
-void onWindowReshape(void (*callback)(int, int)) { reshape = callback; }
-void onKeyDown(void (*callback)(unsigned char, int, int)) { keyDown = callback; }
-void onKeyUp(void (*callback)(unsigned char, int, int)) { keyUp = callback; }
-void onSpecialKeyDown(void (*callback)(int, int, int)) { specialDown = callback; }
-void onSpecialKeyUp(void (*callback)(int, int, int)) { specialUp = callback; }
-void onMouseDrag(void (*callback)(int, int)) { drag = callback; }
-void onWindowClose(void (*callback)()) { close = callback; }
+void onWindowDraw(void (*callback)()) { drawHandler = callback; }
+void onWindowReshape(void (*callback)(int, int)) { reshapeHandler = callback; }
+void onKeyDown(void (*callback)(unsigned char, int, int)) { keyDownHandler = callback; }
+void onKeyUp(void (*callback)(unsigned char, int, int)) { keyUpHandler = callback; }
+void onSpecialKeyDown(void (*callback)(int, int, int)) { specialDownHandler = callback; }
+void onSpecialKeyUp(void (*callback)(int, int, int)) { specialUpHandler = callback; }
+void onMouseDrag(void (*callback)(int, int)) { dragHandler = callback; }
+void onWindowClose(void (*callback)()) { closeHandler = callback; }
 void onSessionEnd(void (*end)()) { watchSessionEnd(end); }
 void onWindowFatalError(void (*report)(const char*)) {
-    fatalError = report;
+    fatalErrorHandler = report;
     glutInitErrorFunc(fatalErrorCallback);
 }
 
