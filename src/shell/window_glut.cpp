@@ -1,7 +1,7 @@
-// The window seam on freeglut. The loop is freeglut's own, one event pass at
-// a time, so that a quit ends it without freeglut's teardown (its exit would
-// have the GL driver draw every frame it still holds first), and no callback
-// reaches the game once a quit is asked for.
+// The window seam on freeglut. The loop runs freeglut's event pass one at a
+// time rather than glutMainLoop, whose return tears freeglut down (the GL
+// driver would draw every frame it still holds first): a quit ends it at
+// once, and no callback reaches the game once a quit is asked for.
 #include <GL/freeglut.h>
 
 #include <algorithm>
