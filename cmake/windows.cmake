@@ -26,9 +26,14 @@ target_include_directories(vilarota_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 # The known folders (SHGetKnownFolderPath) for the play folder.
 target_link_libraries(vilarota_core PUBLIC shell32 ole32 uuid)
 
+# Drawing through the render device (no GL), and the device's GL back end.
+add_library(vilarota_render OBJECT)
+target_include_directories(vilarota_render PUBLIC ${CMAKE_SOURCE_DIR}/src ${FREEGLUT_INCLUDE})
+target_link_libraries(vilarota_render PUBLIC vilarota_core ${PNG_STATIC} ${ZLIB_STATIC})
+
 add_library(vilarota_gl STATIC)
 target_include_directories(vilarota_gl PUBLIC ${CMAKE_SOURCE_DIR}/src ${FREEGLUT_INCLUDE})
-target_link_libraries(vilarota_gl PUBLIC vilarota_core ${FREEGLUT_STATIC} glu32 opengl32 gdi32 winmm
+target_link_libraries(vilarota_gl PUBLIC vilarota_render vilarota_core ${FREEGLUT_STATIC} glu32 opengl32 gdi32 winmm
   ${PNG_STATIC} ${ZLIB_STATIC})
 
 # The sound: PlaySound and Beep.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the includes' structure, builds everything
+# Installs what is missing, checks the includes' structure and that the
+# developers' map names only what is in the tree, builds everything
 # and runs every test: the tests without a display, the GL tests inside an
 # Xvfb server started here, then the whole suite again under the address and
 # undefined-behaviour sanitizers, a short run of each fuzzer, and last the
@@ -9,6 +10,8 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh" test
 # The folders' order and no loops of includes, from the include lines alone.
 bash "$ROOT/scripts/check_includes.sh"
+# Every path and name DEVELOPERS.md gives in backticks is in the tree.
+bash "$ROOT/scripts/check_docs.sh"
 
 run_suite() {  # build dir, extra CMake options...
   local build="$1"; shift

@@ -97,6 +97,14 @@ bool unreadableFile(const PathTarget& target) {
     return fd < 0 && errno != ENOENT;
 }
 
+PathTarget saveTarget(const std::string& path, bool followLink) {
+    PathTarget target = followLink ? resolvePathTarget(path) : pathTargetHere(path);
+    if (target.problem.empty() && unreadableFile(target))
+        target.problem = std::string("the file there can't be read (") + std::strerror(errno) +
+                         "), and saving would replace it for good";
+    return target;
+}
+
 bool copyFileInto(const std::string& from, std::FILE* to) {
     int fd = openWithoutBlocking(from.c_str(), O_NOFOLLOW);
     std::FILE* in = fd >= 0 ? fdopen(fd, "r") : nullptr;

@@ -46,6 +46,12 @@ void removeStaleTemp(const std::string& temp);
 // why): it may be the player's only copy, so it is never replaced.
 bool unreadableFile(const PathTarget& target);
 
+// The start of every save that replaces a file: where `path` leads (its
+// links followed only when `followLink`: resolvePathTarget, else
+// pathTargetHere), with `problem` set also when a file is there that can't
+// be read. The caller says the problem and writes nothing, or replaceFile.
+PathTarget saveTarget(const std::string& path, bool followLink);
+
 // Copies the file at `from`, already known to be regular, into `to`; a link
 // put there since is not followed. False when it can't be opened or read.
 bool copyFileInto(const std::string& from, std::FILE* to);

@@ -5,3 +5,7 @@
 #pragma once
 
 void setUpCamera();
+
+// The game's one perspective: 60 degrees high, near 1, far 1000, for a view
+// `aspect` times as wide as high. Leaves the projection matrix current.
+void loadPerspective(double aspect);

@@ -1,10 +1,9 @@
 #include "render/city_draw.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "render/city_colors.h"
+#include "render/device.h"
 #include "render/glut_shapes.h"
 #include "render/surface_color.h"
 #include "render/view_volume.h"
@@ -13,7 +12,7 @@
 
 namespace {
 
-bool isNight() { return game.night == 1; }
+bool isNight() { return game.night; }
 
 // The kind's textures in the order of the WallTexture values it uses.
 struct KindTextures {
@@ -32,59 +31,59 @@ TextureId wallFor(WallTexture w, const KindTextures& t) {
 }
 
 void walls(float x, float z, float top) {
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glTexCoord2f(0, 1); glVertex3f(x + 1, top, z + 1);
-    glTexCoord2f(1, 1); glVertex3f(x - 1, top, z + 1);
-    glTexCoord2f(1, 0); glVertex3f(x - 1, -1, z + 1);
-    glTexCoord2f(0, 0); glVertex3f(x + 1, -1, z + 1);
-    glEnd();
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, -1);
-    glTexCoord2f(1, 1); glVertex3f(x + 1, top, z - 1);
-    glTexCoord2f(1, 0); glVertex3f(x + 1, -1, z - 1);
-    glTexCoord2f(0, 0); glVertex3f(x - 1, -1, z - 1);
-    glTexCoord2f(0, 1); glVertex3f(x - 1, top, z - 1);
-    glEnd();
-    glBegin(GL_QUADS);
-    glNormal3f(-1, 0, 0);
-    glTexCoord2f(1, 1); glVertex3f(x - 1, top, z + 1);
-    glTexCoord2f(0, 1); glVertex3f(x - 1, top, z - 1);
-    glTexCoord2f(0, 0); glVertex3f(x - 1, -1, z - 1);
-    glTexCoord2f(1, 0); glVertex3f(x - 1, -1, z + 1);
-    glEnd();
-    glBegin(GL_QUADS);
-    glNormal3f(1, 0, 0);
-    glTexCoord2f(0, 1); glVertex3f(x + 1, top, z + 1);
-    glTexCoord2f(0, 0); glVertex3f(x + 1, -1, z + 1);
-    glTexCoord2f(1, 0); glVertex3f(x + 1, -1, z - 1);
-    glTexCoord2f(1, 1); glVertex3f(x + 1, top, z - 1);
-    glEnd();
+    rdBegin(RD_QUADS);
+    rdNormal3f(0, 0, 1);
+    rdTexCoord2f(0, 1); rdVertex3f(x + 1, top, z + 1);
+    rdTexCoord2f(1, 1); rdVertex3f(x - 1, top, z + 1);
+    rdTexCoord2f(1, 0); rdVertex3f(x - 1, -1, z + 1);
+    rdTexCoord2f(0, 0); rdVertex3f(x + 1, -1, z + 1);
+    rdEnd();
+    rdBegin(RD_QUADS);
+    rdNormal3f(0, 0, -1);
+    rdTexCoord2f(1, 1); rdVertex3f(x + 1, top, z - 1);
+    rdTexCoord2f(1, 0); rdVertex3f(x + 1, -1, z - 1);
+    rdTexCoord2f(0, 0); rdVertex3f(x - 1, -1, z - 1);
+    rdTexCoord2f(0, 1); rdVertex3f(x - 1, top, z - 1);
+    rdEnd();
+    rdBegin(RD_QUADS);
+    rdNormal3f(-1, 0, 0);
+    rdTexCoord2f(1, 1); rdVertex3f(x - 1, top, z + 1);
+    rdTexCoord2f(0, 1); rdVertex3f(x - 1, top, z - 1);
+    rdTexCoord2f(0, 0); rdVertex3f(x - 1, -1, z - 1);
+    rdTexCoord2f(1, 0); rdVertex3f(x - 1, -1, z + 1);
+    rdEnd();
+    rdBegin(RD_QUADS);
+    rdNormal3f(1, 0, 0);
+    rdTexCoord2f(0, 1); rdVertex3f(x + 1, top, z + 1);
+    rdTexCoord2f(0, 0); rdVertex3f(x + 1, -1, z + 1);
+    rdTexCoord2f(1, 0); rdVertex3f(x + 1, -1, z - 1);
+    rdTexCoord2f(1, 1); rdVertex3f(x + 1, top, z - 1);
+    rdEnd();
 }
 
 void roofAndFloor(float x, float z, float top) {
-    glBegin(GL_QUADS);
-    glNormal3f(0, 1, 0);
-    glTexCoord2f(0, 1); glVertex3f(x - 1, top, z - 1);
-    glTexCoord2f(0, 0); glVertex3f(x - 1, top, z + 1);
-    glTexCoord2f(1, 0); glVertex3f(x + 1, top, z + 1);
-    glTexCoord2f(1, 1); glVertex3f(x + 1, top, z - 1);
-    glEnd();
-    glBegin(GL_QUADS);
-    glNormal3f(0, -1, 0);
-    glVertex3f(x - 1, -1, z - 1);
-    glVertex3f(x + 1, -1, z - 1);
-    glVertex3f(x + 1, -1, z + 1);
-    glVertex3f(x - 1, -1, z + 1);
-    glEnd();
+    rdBegin(RD_QUADS);
+    rdNormal3f(0, 1, 0);
+    rdTexCoord2f(0, 1); rdVertex3f(x - 1, top, z - 1);
+    rdTexCoord2f(0, 0); rdVertex3f(x - 1, top, z + 1);
+    rdTexCoord2f(1, 0); rdVertex3f(x + 1, top, z + 1);
+    rdTexCoord2f(1, 1); rdVertex3f(x + 1, top, z - 1);
+    rdEnd();
+    rdBegin(RD_QUADS);
+    rdNormal3f(0, -1, 0);
+    rdVertex3f(x - 1, -1, z - 1);
+    rdVertex3f(x + 1, -1, z - 1);
+    rdVertex3f(x + 1, -1, z + 1);
+    rdVertex3f(x - 1, -1, z + 1);
+    rdEnd();
 }
 
 // The current normal and texture coordinate roofAndFloor leaves behind: the
 // floor's normal and the roof's last texture coordinate. Whatever follows
 // without setting its own (the next frame's ground) is lit with them.
 void leaveRoofAndFloorAttributes() {
-    glNormal3f(0, -1, 0);
-    glTexCoord2f(1, 1);
+    rdNormal3f(0, -1, 0);
+    rdTexCoord2f(1, 1);
 }
 
 // A building under construction is a wire cube; in the warning colour while
@@ -96,9 +95,9 @@ void drawSite(const Building& b, const float* untextured) {
         return;
     }
     const float warning[4] = {1, 0.1f, 0, 1};
-    setSurfaceColor(warning, warning);
+    setEmissionAndLightColor(warning, warning);
     drawWireCube(2);
-    setSurfaceColor(untextured, untextured);
+    setEmissionAndLightColor(untextured, untextured);
 }
 
 // `shown` false leaves out the geometry but makes every state change, so what
@@ -106,31 +105,31 @@ void drawSite(const Building& b, const float* untextured) {
 void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& textures, bool shown = true) {
     BuildingColors colors = buildingColors(kind, isNight());
     const float* untextured = &colors.untextured.r;
-    glPushMatrix();
+    rdPushMatrix();
     if (b.built == 0) {
-        setSurfaceColor(untextured, untextured);
-        glTranslatef(b.x, b.y, b.z);
+        setEmissionAndLightColor(untextured, untextured);
+        rdTranslatef(b.x, b.y, b.z);
         if (shown) drawSite(b, untextured);
     } else if (b.built == 1) {
-        bool textured = game.texturesOn == 1;
+        bool textured = game.texturesOn;
         if (textured) {
-            setSurfaceColor(&colors.walls.r, &colors.walls.r);
-            glBindTexture(GL_TEXTURE_2D, wallFor(wallTexture(kind, b.height), textures));
-            glEnable(GL_TEXTURE_2D);
+            setEmissionAndLightColor(&colors.walls.r, &colors.walls.r);
+            rdBindTexture(wallFor(wallTexture(kind, b.height), textures));
+            rdEnable(RD_TEXTURE_2D);
         } else {
-            setSurfaceColor(untextured, untextured);
+            setEmissionAndLightColor(untextured, untextured);
         }
         float top = b.height - 1;
         if (shown) walls(b.x, b.z, top);
-        glDisable(GL_TEXTURE_2D);
+        rdDisable(RD_TEXTURE_2D);
         if (textured) {
             switch (roofStyle(kind, b.height)) {
                 case RoofStyle::texture:
-                    glBindTexture(GL_TEXTURE_2D, textures.roof);
-                    glEnable(GL_TEXTURE_2D);
+                    rdBindTexture(textures.roof);
+                    rdEnable(RD_TEXTURE_2D);
                     break;
-                case RoofStyle::light: setSurfaceColor(&colors.lightRoof.r, &colors.lightRoof.r); break;
-                case RoofStyle::dark: setSurfaceColor(&colors.darkRoof.r, &colors.darkRoof.r); break;
+                case RoofStyle::light: setEmissionAndLightColor(&colors.lightRoof.r, &colors.lightRoof.r); break;
+                case RoofStyle::dark: setEmissionAndLightColor(&colors.darkRoof.r, &colors.darkRoof.r); break;
             }
         }
         if (shown) {
@@ -139,7 +138,7 @@ void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& text
             leaveRoofAndFloorAttributes();
         }
     }
-    glPopMatrix();
+    rdPopMatrix();
 }
 
 // Full emission and a black light: roads look the same by day and at night,
@@ -147,19 +146,19 @@ void drawBuilding(const Building& b, BuildingKind kind, const KindTextures& text
 void roadState(TextureId road) {
     const float white[4] = {1, 1, 1, 1};
     const float black[4] = {0, 0, 0, 1};
-    glDisable(GL_TEXTURE_2D);
-    setSurfaceColor(white, black);
-    glBindTexture(GL_TEXTURE_2D, road);
-    glEnable(GL_TEXTURE_2D);
+    rdDisable(RD_TEXTURE_2D);
+    setEmissionAndLightColor(white, black);
+    rdBindTexture(road);
+    rdEnable(RD_TEXTURE_2D);
 }
 
 void roadQuad(const RoadTile& tile) {
     const float(*c)[2] = tile.corners;
-    glNormal3f(0, 1, 0);
-    glTexCoord2f(0, 1); glVertex3f(c[0][0], tile.y, c[0][1]);
-    glTexCoord2f(0, 0); glVertex3f(c[1][0], tile.y, c[1][1]);
-    glTexCoord2f(1, 0); glVertex3f(c[2][0], tile.y, c[2][1]);
-    glTexCoord2f(1, 1); glVertex3f(c[3][0], tile.y, c[3][1]);
+    rdNormal3f(0, 1, 0);
+    rdTexCoord2f(0, 1); rdVertex3f(c[0][0], tile.y, c[0][1]);
+    rdTexCoord2f(0, 0); rdVertex3f(c[1][0], tile.y, c[1][1]);
+    rdTexCoord2f(1, 0); rdVertex3f(c[2][0], tile.y, c[2][1]);
+    rdTexCoord2f(1, 1); rdVertex3f(c[3][0], tile.y, c[3][1]);
 }
 
 KindTextures residenceTextures(TextureId res0, TextureId res1, TextureId res2, TextureId res3, TextureId roof) {
@@ -176,21 +175,21 @@ KindTextures commerceTextures(TextureId com0, TextureId com1, TextureId com2, Te
 void drawTree(const Tree& tree, bool shown) {
     Rgba crown = treeCrownColor(game.month, isNight(), tree.x, tree.z);
     Rgba trunk = treeTrunkColor(isNight());
-    setSurfaceColor(&crown.r, &crown.r);
+    setEmissionAndLightColor(&crown.r, &crown.r);
     if (shown) {
-        glPushMatrix();
-        glTranslatef(tree.x, 0.2f, tree.z);
-        glScalef(0.2f, 0.3f, 0.2f);
+        rdPushMatrix();
+        rdTranslatef(tree.x, 0.2f, tree.z);
+        rdScalef(0.2f, 0.3f, 0.2f);
         drawSolidDodecahedron();
-        glPopMatrix();
+        rdPopMatrix();
     }
-    setSurfaceColor(&trunk.r, &trunk.r);
+    setEmissionAndLightColor(&trunk.r, &trunk.r);
     if (shown) {
-        glPushMatrix();
-        glTranslatef(tree.x, -1, tree.z);
-        glRotatef(270, 1, 0, 0);
+        rdPushMatrix();
+        rdTranslatef(tree.x, -1, tree.z);
+        rdRotatef(270, 1, 0, 0);
         drawSolidCone(0.1, 1, 10, 10);
-        glPopMatrix();
+        rdPopMatrix();
     }
 }
 
@@ -210,13 +209,13 @@ void drawCommerce(const Building& b, TextureId com0, TextureId com1, TextureId c
 }
 
 void drawRoadTile(const RoadTile& tile, TextureId road) {
-    glPushMatrix();
+    rdPushMatrix();
     roadState(road);
-    glBegin(GL_QUADS);
+    rdBegin(RD_QUADS);
     roadQuad(tile);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
-    glPopMatrix();
+    rdEnd();
+    rdDisable(RD_TEXTURE_2D);
+    rdPopMatrix();
 }
 
 void drawTree(const Tree& tree) { drawTree(tree, true); }
@@ -236,8 +235,7 @@ bool stopBefore(std::size_t i) { return i % drawBatch == 0 && i != 0 && drawStop
 // The volume the current matrices show.
 ViewVolume currentViewVolume() {
     float projection[16], modelview[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    rdCurrentMatrices(projection, modelview);
     return viewVolumeOf(projection, modelview);
 }
 
@@ -294,16 +292,16 @@ bool drawBuildings(const std::vector<Building>& buildings, BuildingKind kind, co
 bool drawRoadBatch(const std::vector<RoadTile>& tiles, TextureId road, const ViewVolume& volume) {
     if (tiles.empty()) return true;
     roadState(road);
-    glBegin(GL_QUADS);
+    rdBegin(RD_QUADS);
     std::size_t i = 0;
     for (; i < tiles.size() && !stopBefore(i); ++i)
         if (!outside(volume, tiles[i])) roadQuad(tiles[i]);
-    glEnd();
+    rdEnd();
     // The normal and texture coordinate the last tile leaves, even when it
     // was left out.
-    glNormal3f(0, 1, 0);
-    glTexCoord2f(1, 1);
-    glDisable(GL_TEXTURE_2D);
+    rdNormal3f(0, 1, 0);
+    rdTexCoord2f(1, 1);
+    rdDisable(RD_TEXTURE_2D);
     return i == tiles.size();
 }
 

@@ -1,12 +1,11 @@
 #include "render/frame.h"
 
-#include <GL/glu.h>
-
 #include <cmath>
 
 #include "render/camera_setup.h"
 #include "render/car_draw.h"
 #include "render/city_draw.h"
+#include "render/device.h"
 #include "render/hud_draw.h"
 #include "render/overlay_draw.h"
 #include "render/overlays.h"
@@ -18,128 +17,122 @@ namespace {
 
 const float kWhite[4] = {1, 1, 1, 1};
 
-bool isNight() { return game.night == 1; }
+bool isNight() { return game.night; }
 
 void clearAndFog() {
     if (isNight()) {
-        glClearColor(0, 0, 0.07f, 1);
+        rdClearColor(0, 0, 0.07f, 1);
     } else {
-        glClearColor(0, 0, 0.7f, 1);
+        rdClearColor(0, 0, 0.7f, 1);
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    rdClear(RD_COLOR_BUFFER_BIT | RD_DEPTH_BUFFER_BIT);
     if (isNight()) {
         const float black[4] = {0, 0, 0, 1};
-        glEnable(GL_FOG);
-        glFogfv(GL_FOG_COLOR, black);
-        glFogf(GL_FOG_DENSITY, 0.005f);
-        glHint(GL_FOG_HINT, GL_NICEST);
+        rdEnable(RD_FOG);
+        rdFogfv(RD_FOG_COLOR, black);
+        rdFogf(RD_FOG_DENSITY, 0.005f);
+        rdHint(RD_FOG_HINT, RD_NICEST);
     } else {
-        glDisable(GL_FOG);
+        rdDisable(RD_FOG);
     }
 }
 
 void groundFloor() {
     const float blue[4] = {0, 0, 0.5f, 1};
-    setSurfaceColor(blue, blue);
-    glBegin(GL_QUADS);
-    glVertex3f(-400, -1.1f, 400);
-    glVertex3f(400, -1.1f, 400);
-    glVertex3f(400, -1.1f, -400);
-    glVertex3f(-400, -1.1f, -400);
-    glEnd();
+    setEmissionAndLightColor(blue, blue);
+    rdBegin(RD_QUADS);
+    rdVertex3f(-400, -1.1f, 400);
+    rdVertex3f(400, -1.1f, 400);
+    rdVertex3f(400, -1.1f, -400);
+    rdVertex3f(-400, -1.1f, -400);
+    rdEnd();
 }
 
 void grassPlane(TextureId grassTexture) {
-    setSurfaceColor(game.groundColor, game.groundColor);
-    glBindTexture(GL_TEXTURE_2D, grassTexture);
-    glEnable(GL_TEXTURE_2D);
+    setEmissionAndLightColor(game.groundColor, game.groundColor);
+    rdBindTexture(grassTexture);
+    rdEnable(RD_TEXTURE_2D);
     bool july = game.month == 7;
     if (july) {
-        glEnable(GL_FOG);
-        glFogfv(GL_FOG_COLOR, kWhite);
-        glFogf(GL_FOG_DENSITY, 0.002f);
-        glHint(GL_FOG_HINT, GL_NICEST);
+        rdEnable(RD_FOG);
+        rdFogfv(RD_FOG_COLOR, kWhite);
+        rdFogf(RD_FOG_DENSITY, 0.002f);
+        rdHint(RD_FOG_HINT, RD_NICEST);
     }
-    glBegin(GL_QUADS);
-    glTexCoord2f(100, 0);
-    glVertex3f(-200, -1, 200);
-    glTexCoord2f(0, 0);
-    glVertex3f(200, -1, 200);
-    glTexCoord2f(0, 100);
-    glVertex3f(200, -1, -200);
-    glTexCoord2f(100, 100);
-    glVertex3f(-200, -1, -200);
-    glEnd();
-    if (july) glDisable(GL_FOG);
-    glDisable(GL_TEXTURE_2D);
+    rdBegin(RD_QUADS);
+    rdTexCoord2f(100, 0);
+    rdVertex3f(-200, -1, 200);
+    rdTexCoord2f(0, 0);
+    rdVertex3f(200, -1, 200);
+    rdTexCoord2f(0, 100);
+    rdVertex3f(200, -1, -200);
+    rdTexCoord2f(100, 100);
+    rdVertex3f(-200, -1, -200);
+    rdEnd();
+    if (july) rdDisable(RD_FOG);
+    rdDisable(RD_TEXTURE_2D);
 }
 
 void grid() {
-    setSurfaceColor(game.lineColor, game.lineColor);
-    glBegin(GL_LINES);
+    setEmissionAndLightColor(game.lineColor, game.lineColor);
+    rdBegin(RD_LINES);
     for (int i = 0; i <= 20; ++i) {
         float z = i * 400 / 20 - 200;
-        glVertex3f(-200, -1, z);
-        glVertex3f(200, -1, z);
+        rdVertex3f(-200, -1, z);
+        rdVertex3f(200, -1, z);
     }
     for (int i = 0; i <= 20; ++i) {
         float x = i * 400 / 20 - 200;
-        glVertex3f(x, -1, -200);
-        glVertex3f(x, -1, 200);
+        rdVertex3f(x, -1, -200);
+        rdVertex3f(x, -1, 200);
     }
-    glEnd();
+    rdEnd();
 }
 
 }  // namespace
 
 void drawSkyBackdrop(TextureId dayTexture, TextureId nightTexture) {
     setUp2D(800, 600);
-    glLineWidth(2);
-    setSurfaceColor(kWhite, kWhite);
+    rdLineWidth(2);
+    setEmissionAndLightColor(kWhite, kWhite);
 
-    glBindTexture(GL_TEXTURE_2D, isNight() ? nightTexture : dayTexture);
-    glEnable(GL_TEXTURE_2D);
-    glPushMatrix();
-    glColor3f(0, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(1, 0);
-    glVertex2f(800, 0);
-    glTexCoord2f(1, 1);
-    glVertex2f(800, 302);
-    glTexCoord2f(0, 1);
-    glVertex2f(0, 302);
-    glEnd();
-    glPopMatrix();
+    rdBindTexture(isNight() ? nightTexture : dayTexture);
+    rdEnable(RD_TEXTURE_2D);
+    rdPushMatrix();
+    rdColor3f(0, 1, 1);
+    rdBegin(RD_QUADS);
+    rdTexCoord2f(0, 0);
+    rdVertex2f(0, 0);
+    rdTexCoord2f(1, 0);
+    rdVertex2f(800, 0);
+    rdTexCoord2f(1, 1);
+    rdVertex2f(800, 302);
+    rdTexCoord2f(0, 1);
+    rdVertex2f(0, 302);
+    rdEnd();
+    rdPopMatrix();
 }
 
 void drawGround(TextureId grassTexture) {
-    glPushMatrix();
-    glDisable(GL_TEXTURE_2D);
+    rdPushMatrix();
+    rdDisable(RD_TEXTURE_2D);
     groundFloor();
     grassPlane(grassTexture);
-    if (game.linesOn == 1) grid();
-    glPopMatrix();
+    if (game.linesOn) grid();
+    rdPopMatrix();
 }
 
 void drawMoon() {
     if (!isNight()) return;
-    setSurfaceColor(kWhite, kWhite);
-    glPushMatrix();
+    setEmissionAndLightColor(kWhite, kWhite);
+    rdPushMatrix();
     double drift = game.driftAngle;
-    glTranslated(-500 * std::cos(drift), 200, 500 * std::sin(drift));
-    glRotatef(game.orbitAngle, 0, 1, 0);
-    glBindTexture(GL_TEXTURE_2D, game.messageOn == 1 ? texMessageMoon : texMoon);
-    glEnable(GL_TEXTURE_2D);
-    GLUquadric* sphere = gluNewQuadric();
-    if (sphere) {
-        gluQuadricNormals(sphere, GLU_SMOOTH);
-        if (game.texturesOn != 0) gluQuadricTexture(sphere, GL_TRUE);
-        gluSphere(sphere, 30, 20, 20);
-        gluDeleteQuadric(sphere);
-    }
-    glPopMatrix();
+    rdTranslated(-500 * std::cos(drift), 200, 500 * std::sin(drift));
+    rdRotatef(game.orbitAngle, 0, 1, 0);
+    rdBindTexture(game.messageOn ? texMessageMoon : texMoon);
+    rdEnable(RD_TEXTURE_2D);
+    rdSphere(30, 20, 20, game.texturesOn);
+    rdPopMatrix();
 }
 
 void composeFrame() {
@@ -147,14 +140,10 @@ void composeFrame() {
     drawSkyBackdrop(texSky, texNight);
     setUpCamera();
     drawGround(texGrass);
-    if (game.animationsOn == 1) drawScenery();
+    if (game.animationsOn) drawScenery();
     drawCity();
     drawCar();
     drawMoon();
     drawHud(game.car.x, game.car.z, game.car.heading);
     drawOverlays();
-}
-
-void drawFrame() {
-    composeFrame();
 }

@@ -24,7 +24,7 @@ void beginFrame() {
 }
 
 void endFrame() {
-    if (game.animationsOn == 1) {
+    if (game.animationsOn) {
         swim(dolphin1, 1);
         swim(dolphin2, 2);
         swim(dolphin3, 3);

@@ -3,6 +3,7 @@
 // picture as the GLUT call. Like GLUT's own shapes they leave the current
 // normal and colour untouched.
 #pragma once
+#include "render/device.h"
 #include "render/shape_mesh.h"
 
 void drawSolidCone(double base, double height, int slices, int stacks);
@@ -22,6 +23,6 @@ void setShapeReplay(bool on);
 // two size arguments (the cube's edge and 0 for the cube, 0 and 0 for the
 // dodecahedron), so a test can read the GL state it is drawn with. Null (the
 // default) tells no one.
-enum class ShapeKind { solidCone, wireCone, solidTorus, dodecahedron, wireCube };
+using ShapeKind = GlutShape;
 using ShapeObserver = void (*)(ShapeKind kind, double size1, double size2);
 void setShapeObserver(ShapeObserver observer);

@@ -1,11 +1,10 @@
 #include "render/graph_draw.h"
 
-#include <GL/freeglut.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "render/device.h"
 #include "render/graph_scale.h"
 #include "render/hud_text.h"
 #include "render/overlay_draw.h"
@@ -25,8 +24,8 @@ const Rgb commerceColor = {0.25f, 0.5f, 1.0f};
 const Rgb industryColor = {1.0f, 0.45f, 0.15f};
 const Rgb labelColor = {0.8f, 0.8f, 0.8f};
 
-void* const titleFont = GLUT_BITMAP_HELVETICA_18;
-void* const smallFont = GLUT_BITMAP_HELVETICA_12;
+const TextFont titleFont = TextFont::helvetica18;
+const TextFont smallFont = TextFont::helvetica12;
 
 struct Rect {
     float left, top, right, bottom;
@@ -44,17 +43,17 @@ double residencesOf(const MonthRecord& r) { return r.residences; }
 double commercesOf(const MonthRecord& r) { return r.commerces; }
 double industriesOf(const MonthRecord& r) { return r.industries; }
 
-void text(float x, float y, const std::string& s, void* font, const Rgb& c) { drawOverlayText(x, y, s, font, c.r, c.g, c.b); }
+void text(float x, float y, const std::string& s, TextFont font, const Rgb& c) { drawOverlayText(x, y, s, font, c.r, c.g, c.b); }
 
 // A filled square of the series' colour, as in the legend.
 void swatch(float x, float y, const Rgb& c) {
-    glColor4f(c.r, c.g, c.b, 1);
-    glBegin(GL_QUADS);
-    glVertex2f(x, y);
-    glVertex2f(x + 10, y);
-    glVertex2f(x + 10, y + 10);
-    glVertex2f(x, y + 10);
-    glEnd();
+    rdColor4f(c.r, c.g, c.b, 1);
+    rdBegin(RD_QUADS);
+    rdVertex2f(x, y);
+    rdVertex2f(x + 10, y);
+    rdVertex2f(x + 10, y + 10);
+    rdVertex2f(x, y + 10);
+    rdEnd();
 }
 
 // "Nome: valor" after a swatch; returns the x after it.
@@ -67,20 +66,20 @@ float legendEntry(float x, float baseline, const std::string& name, double value
 
 void axesAndTicks(const Rect& area, const AxisScale& axis) {
     const float height = area.bottom - area.top;
-    glLineWidth(1);
-    glBegin(GL_LINES);
+    rdLineWidth(1);
+    rdBegin(RD_LINES);
     for (double t : axis.ticks) {
         const float y = area.bottom - static_cast<float>(axisFraction(axis, t)) * height;
-        glColor4f(1, 1, 1, 0.15f);
-        glVertex2f(area.left, y);
-        glVertex2f(area.right, y);
+        rdColor4f(1, 1, 1, 0.15f);
+        rdVertex2f(area.left, y);
+        rdVertex2f(area.right, y);
     }
-    glColor4f(0.7f, 0.7f, 0.7f, 1);
-    glVertex2f(area.left, area.top);
-    glVertex2f(area.left, area.bottom);
-    glVertex2f(area.left, area.bottom);
-    glVertex2f(area.right, area.bottom);
-    glEnd();
+    rdColor4f(0.7f, 0.7f, 0.7f, 1);
+    rdVertex2f(area.left, area.top);
+    rdVertex2f(area.left, area.bottom);
+    rdVertex2f(area.left, area.bottom);
+    rdVertex2f(area.right, area.bottom);
+    rdEnd();
     for (double t : axis.ticks) {
         const float y = area.bottom - static_cast<float>(axisFraction(axis, t)) * height;
         const std::string label = axisLabel(t);
@@ -97,27 +96,27 @@ void drawSeries(const Rect& area, const AxisScale& axis, const std::vector<Month
         x = area.left + static_cast<float>(monthFraction(i, count)) * width;
         y = area.bottom - static_cast<float>(axisFraction(axis, s.valueOf(months[i]))) * height;
     };
-    glColor4f(s.color.r, s.color.g, s.color.b, 1);
+    rdColor4f(s.color.r, s.color.g, s.color.b, 1);
     float x, y;
     if (count == 1) {
         at(0, x, y);
-        glBegin(GL_QUADS);
-        glVertex2f(x - 3, y - 3);
-        glVertex2f(x + 3, y - 3);
-        glVertex2f(x + 3, y + 3);
-        glVertex2f(x - 3, y + 3);
-        glEnd();
+        rdBegin(RD_QUADS);
+        rdVertex2f(x - 3, y - 3);
+        rdVertex2f(x + 3, y - 3);
+        rdVertex2f(x + 3, y + 3);
+        rdVertex2f(x - 3, y + 3);
+        rdEnd();
         return;
     }
     const std::vector<std::size_t> kept =
         decimateMonths(count, static_cast<int>(width), [&](std::size_t i) { return s.valueOf(months[i]); });
-    glLineWidth(2);
-    glBegin(GL_LINE_STRIP);
+    rdLineWidth(2);
+    rdBegin(RD_LINE_STRIP);
     for (std::size_t i : kept) {
         at(i, x, y);
-        glVertex2f(x, y);
+        rdVertex2f(x, y);
     }
-    glEnd();
+    rdEnd();
 }
 
 // A plot of some series on one value axis shared by them.

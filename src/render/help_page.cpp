@@ -1,7 +1,5 @@
 #include "render/help_page.h"
 
-#include <GL/freeglut.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/device.h"
 #include "render/hud_text.h"
 #include "render/overlay_draw.h"
 #include "render/text_wrap.h"
@@ -105,14 +104,14 @@ static_assert(howToPlayPages + 1 == helpPages, "the keys' page, then the pages o
 constexpr float helpWidth = 700, helpHeight = 420;
 constexpr float keyRow = overlaySmallLine + 3;
 
-int smallTextWidth(const std::string& text) { return overlayTextWidth(text, GLUT_BITMAP_HELVETICA_12); }
+int smallTextWidth(const std::string& text) { return overlayTextWidth(text, TextFont::helvetica12); }
 
 template <std::size_t N>
 void drawColumn(const HelpRow (&rows)[N], float x, float keyWidth, float top, float step) {
     float y = top;
     for (const HelpRow& row : rows) {
-        drawOverlayText(x, y, row.key, GLUT_BITMAP_HELVETICA_12, 1, 0.85f, 0.3f);
-        drawOverlayText(x + keyWidth, y, row.meaning, GLUT_BITMAP_HELVETICA_12);
+        drawOverlayText(x, y, row.key, TextFont::helvetica12, 1, 0.85f, 0.3f);
+        drawOverlayText(x + keyWidth, y, row.meaning, TextFont::helvetica12);
         y += step;
     }
 }
@@ -167,9 +166,9 @@ void drawHowToPlayPage(const HelpPanel& p, float top, std::size_t page) {
     float y = top;
     for (const auto& [text, heading] : lines) {
         if (heading) {
-            drawOverlayText(p.left + 20, y, text, GLUT_BITMAP_HELVETICA_12, 1, 0.85f, 0.3f);
+            drawOverlayText(p.left + 20, y, text, TextFont::helvetica12, 1, 0.85f, 0.3f);
         } else {
-            drawOverlayText(p.left + 30, y, text, GLUT_BITMAP_HELVETICA_12);
+            drawOverlayText(p.left + 30, y, text, TextFont::helvetica12);
         }
         y += step;
     }
@@ -187,10 +186,10 @@ void centredPanel(float width, float height, float& left, float& top) {
 void drawHelpPage() {
     const HelpPanel p = helpPanel();
     const bool keys = screens.helpPage == 0;
-    drawOverlayText(p.left + 20, p.top + 28, keys ? "Vilarota - comandos" : "Vilarota - como jogar", GLUT_BITMAP_HELVETICA_18, 1,
+    drawOverlayText(p.left + 20, p.top + 28, keys ? "Vilarota - comandos" : "Vilarota - como jogar", TextFont::helvetica18, 1,
                     0.85f, 0.3f);
     const std::string page = std::to_string(screens.helpPage + 1) + "/" + std::to_string(helpPages);
-    drawOverlayText(p.left + p.width - 20 - static_cast<float>(smallTextWidth(page)), p.top + 28, page, GLUT_BITMAP_HELVETICA_12,
+    drawOverlayText(p.left + p.width - 20 - static_cast<float>(smallTextWidth(page)), p.top + 28, page, TextFont::helvetica12,
                     0.8f, 0.8f, 0.8f);
     if (keys) {
         drawKeysPage(p, p.top + 56);
@@ -205,7 +204,7 @@ void drawHelpPage() {
     const std::vector<std::string> footLines = wrapText(footer, width, smallTextWidth);
     float y = p.top + p.height - 10 - static_cast<float>((footLines.size() - 1) * overlaySmallLine);
     for (const std::string& l : footLines) {
-        drawOverlayText(p.left + 20, y, l, GLUT_BITMAP_HELVETICA_12, 0.8f, 0.8f, 0.8f);
+        drawOverlayText(p.left + 20, y, l, TextFont::helvetica12, 0.8f, 0.8f, 0.8f);
         y += overlaySmallLine;
     }
 }
@@ -214,32 +213,32 @@ void drawPauseMenu() {
     const float width = 340, height = 240;
     float left, top;
     centredPanel(width, height, left, top);
-    drawOverlayText(left + 20, top + 32, "Jogo parado", GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
+    drawOverlayText(left + 20, top + 32, "Jogo parado", TextFont::helvetica18, 1, 0.85f, 0.3f);
     float y = top + 70;
     for (MenuItem item : menuOrder) {
         if (!menuOffers(item)) continue;
         const bool chosen = item == screens.menuItem;
-        if (chosen) drawOverlayText(left + 20, y, ">", GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
-        drawOverlayText(left + 40, y, menuItemLabel(item), GLUT_BITMAP_HELVETICA_18, 1, chosen ? 0.85f : 1,
+        if (chosen) drawOverlayText(left + 20, y, ">", TextFont::helvetica18, 1, 0.85f, 0.3f);
+        drawOverlayText(left + 40, y, menuItemLabel(item), TextFont::helvetica18, 1, chosen ? 0.85f : 1,
                         chosen ? 0.3f : 1);
         y += overlayLineHeight + 6;
     }
-    drawOverlayText(left + 20, top + height - 14, "setas e Enter, ou a primeira letra; Esc continua", GLUT_BITMAP_HELVETICA_12,
+    drawOverlayText(left + 20, top + height - 14, "setas e Enter, ou a primeira letra; Esc continua", TextFont::helvetica12,
                     0.8f, 0.8f, 0.8f);
 }
 
 void drawQuitProblem() {
     const std::string why = "Motivo: " + screens.quitProblem;
-    const float width = std::max(420.0f, static_cast<float>(overlayTextWidth(why, GLUT_BITMAP_HELVETICA_12)) + 40);
+    const float width = std::max(420.0f, static_cast<float>(overlayTextWidth(why, TextFont::helvetica12)) + 40);
     const float height = 190;
     float left, top;
     centredPanel(width, height, left, top);
-    drawOverlayText(left + 20, top + 32, "O jogo nao salvo nao pode ser guardado", GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
-    drawOverlayText(left + 20, top + 58, why, GLUT_BITMAP_HELVETICA_12);
+    drawOverlayText(left + 20, top + 32, "O jogo nao salvo nao pode ser guardado", TextFont::helvetica18, 1, 0.85f, 0.3f);
+    drawOverlayText(left + 20, top + 58, why, TextFont::helvetica12);
     const char* const choices[] = {"t ou Enter: tentar de novo", "s: Sair sem salvar", "Esc: voltar ao jogo"};
     float y = top + 95;
     for (const char* choice : choices) {
-        drawOverlayText(left + 40, y, choice, GLUT_BITMAP_HELVETICA_18);
+        drawOverlayText(left + 40, y, choice, TextFont::helvetica18);
         y += overlayLineHeight + 6;
     }
 }

@@ -1,10 +1,9 @@
 #include "render/hud_draw.h"
 
-#include <GL/freeglut.h>
-
 #include <string>
 #include <vector>
 
+#include "render/device.h"
 #include "render/hud_text.h"
 #include "render/overlay_draw.h"
 #include "render/surface_color.h"
@@ -13,25 +12,25 @@
 
 namespace {
 int hudTextWidth(const std::string& text) {
-    return glutBitmapLength(GLUT_BITMAP_HELVETICA_18, reinterpret_cast<const unsigned char*>(text.c_str()));
+    return rdBitmapLength(TextFont::helvetica18, reinterpret_cast<const unsigned char*>(text.c_str()));
 }
 }  // namespace
 
 void drawHud(float carX, float carZ, float heading) {
     const float white[4] = {1, 1, 1, 1};
     setUp2D(800, 600);
-    glLineWidth(2);
-    setSurfaceColor(white, white);
-    glPushMatrix();
-    glDisable(GL_TEXTURE_2D);
-    glScalef(hudScale, hudScale, hudScale);
+    rdLineWidth(2);
+    setEmissionAndLightColor(white, white);
+    rdPushMatrix();
+    rdDisable(RD_TEXTURE_2D);
+    rdScalef(hudScale, hudScale, hudScale);
     // A bitmap takes the colour current when its raster position is set.
     std::vector<HudLine> lines = hudLines(game, carX, carZ, heading, gameSpeed());
     fitHudLines(lines, overlayWidth(), overlayHeight(), hudTextWidth);
     for (const HudLine& line : lines) {
-        glColor3fv(line.rgb);
-        glRasterPos2f(line.x, line.y);
-        for (char c : line.text) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, c);
+        rdColor3fv(line.rgb);
+        rdRasterPos2f(line.x, line.y);
+        for (char c : line.text) rdBitmapCharacter(TextFont::helvetica18, static_cast<unsigned char>(c));
     }
-    glPopMatrix();
+    rdPopMatrix();
 }

@@ -23,7 +23,7 @@ constexpr float dateX = 460;
 constexpr float leftX = 5;
 constexpr float modeY = 45;
 constexpr float messageX = 200;
-constexpr float rowPixels = 20;   // a line of GLUT_BITMAP_HELVETICA_18
+constexpr float rowPixels = 20;   // a line of the 18-pixel font
 constexpr float edgePixels = 6;   // kept free at the window's right edge
 constexpr float descentPixels = 6;
 
@@ -50,24 +50,24 @@ std::vector<HudLine> hudLines(const GameState& state, float carX, float carZ, fl
     const float yellow[3] = {1, 1, 0};
     const float black[3] = {0, 0, 0};
     const float orangeRed[3] = {1, 0.3f, 0.1f};
-    const float* text = state.night != 0 ? yellow : black;
+    const float* text = state.night ? yellow : black;
 
     std::vector<HudLine> lines;
     lines.push_back(line(5, 15, text, format("Dinheiro     %.0f", state.money)));
     lines.push_back(line(5, 30, text, format("Populacao    %.0f", state.population)));
-    lines.push_back(line(5, 45, text, state.alignMode != 0 ? "Modo: I" : "Modo: F"));
-    if (state.messageOn == 1 && state.night == 0) {
+    lines.push_back(line(5, 45, text, state.alignMode ? "Modo: I" : "Modo: F"));
+    if (state.messageOn && !state.night) {
         lines.push_back(line(200, 45, orangeRed, "AMAR A DEUS SOBRE TUDO"));
     }
     std::string date = format("%d / %d / %d", state.day, state.month, state.year);
     if (speed > 1) date += format("   %dx", speed);
     lines.push_back(line(460, 15, text, date));
-    if (state.coordinatesOn == 1) {
+    if (state.coordinatesOn) {
         lines.push_back(line(5, 300, text, "X = " + truncatedInt(carX)));
         lines.push_back(line(5, 330, text, "Z = " + truncatedInt(carZ)));
         lines.push_back(line(5, 360, text, format("o = %.0f", static_cast<double>(heading))));
     }
-    if (state.countersOn == 1) {
+    if (state.countersOn) {
         lines.push_back(line(5, 380, text,
                              format("r: %d  c: %d  i: %d", state.residenceCount, state.commerceCount,
                                     state.industryCount)));

@@ -1,10 +1,9 @@
 #include "render/map_draw.h"
 
-#include <GL/freeglut.h>
-
 #include <algorithm>
 #include <string>
 
+#include "render/device.h"
 #include "render/hud_text.h"
 #include "render/map_layout.h"
 #include "render/overlay_draw.h"
@@ -17,28 +16,26 @@ MapArrays arrays;
 MapBatch legendQuads;
 MapBatch legendTriangles;
 
-void drawBatch(const MapBatch& batch, GLenum mode) {
+void drawBatch(const MapBatch& batch, unsigned mode) {
     if (batch.vertexCount() == 0) return;
-    glVertexPointer(2, GL_FLOAT, 0, batch.xy.data());
-    glColorPointer(4, GL_UNSIGNED_BYTE, 0, batch.rgba.data());
-    glDrawArrays(mode, 0, batch.vertexCount());
+    rdDrawColoredArrays(mode, batch.xy.data(), batch.rgba.data(), batch.vertexCount());
 }
 
 // Square dots: points without smoothing cover exactly `size` by `size` pixels.
 void drawDots(const MapDots& dots) {
-    glPointSize(dots.size);
-    drawBatch(dots.batch, GL_POINTS);
+    rdPointSize(dots.size);
+    drawBatch(dots.batch, RD_POINTS);
 }
 
 // Limits drawing to the frame (GL counts rows from the bottom).
 void clipToWorld(const MapFrame& f) {
-    glScissor(static_cast<GLint>(f.left), static_cast<GLint>(static_cast<float>(overlayHeight()) - f.top - f.size),
-              static_cast<GLsizei>(f.size), static_cast<GLsizei>(f.size));
-    glEnable(GL_SCISSOR_TEST);
+    rdScissor(static_cast<int>(f.left), static_cast<int>(static_cast<float>(overlayHeight()) - f.top - f.size),
+              static_cast<int>(f.size), static_cast<int>(f.size));
+    rdEnable(RD_SCISSOR_TEST);
 }
 
 void drawTitle(const MapFrame& f, float below) {
-    void* font = GLUT_BITMAP_HELVETICA_18;
+    TextFont font = TextFont::helvetica18;
     const std::string title = "Mapa - Tab fecha";
     const float x = f.left + (f.size - static_cast<float>(overlayTextWidth(title, font))) / 2;
     const float y = f.top - below >= 22 ? f.top - 8 : f.top + 18;  // above the square when there is room
@@ -84,7 +81,7 @@ void legendSwatch(int line, float x, float y) {
 // Beside the square on the left when the window is wide enough, else over
 // its top-left corner.
 void drawLegend(const MapFrame& f) {
-    void* font = GLUT_BITMAP_HELVETICA_12;
+    TextFont font = TextFont::helvetica12;
     const int lines = static_cast<int>(sizeof kLegend / sizeof kLegend[0]);
     int textWidth = 0;
     for (const LegendLine& l : kLegend) textWidth = std::max(textWidth, overlayTextWidth(l.label, font));
@@ -98,8 +95,8 @@ void drawLegend(const MapFrame& f) {
     legendQuads.clear();
     legendTriangles.clear();
     for (int i = 0; i < lines; ++i) legendSwatch(i, x + pad, y + pad + static_cast<float>(i * overlaySmallLine) + 2);
-    drawBatch(legendQuads, GL_QUADS);
-    drawBatch(legendTriangles, GL_TRIANGLES);
+    drawBatch(legendQuads, RD_QUADS);
+    drawBatch(legendTriangles, RD_TRIANGLES);
     for (int i = 0; i < lines; ++i) {
         drawOverlayText(x + pad + swatch, y + pad + static_cast<float>((i + 1) * overlaySmallLine) - 2, kLegend[i].label,
                         font, 0.9f, 0.9f, 0.9f);
@@ -116,24 +113,22 @@ void drawWorldMap() {
 
     drawPanel(0, below, static_cast<float>(overlayWidth()), static_cast<float>(overlayHeight()) - below);
     // Client array state is not part of what endOverlay gives back.
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
+    rdBeginColoredArrays();
     clipToWorld(frame);
     // What lies on the square is opaque: no blending to pay for.
-    glDisable(GL_BLEND);
-    drawBatch(arrays.ground, GL_QUADS);
+    rdDisable(RD_BLEND);
+    drawBatch(arrays.ground, RD_QUADS);
     drawDots(arrays.roads);
     drawDots(arrays.trees);
     drawDots(arrays.buildings);
-    drawBatch(arrays.hollows, GL_QUADS);
-    glEnable(GL_BLEND);
-    glLineWidth(2);
-    drawBatch(arrays.lines, GL_LINES);
-    glLineWidth(1);
-    glDisable(GL_SCISSOR_TEST);
-    drawBatch(arrays.triangles, GL_TRIANGLES);
+    drawBatch(arrays.hollows, RD_QUADS);
+    rdEnable(RD_BLEND);
+    rdLineWidth(2);
+    drawBatch(arrays.lines, RD_LINES);
+    rdLineWidth(1);
+    rdDisable(RD_SCISSOR_TEST);
+    drawBatch(arrays.triangles, RD_TRIANGLES);
     drawLegend(frame);
-    glPopClientAttrib();
+    rdEndColoredArrays();
     drawTitle(frame, below);
 }

@@ -1,8 +1,8 @@
 #include "render/model_draw.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
+
+#include "render/device.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ const float* entry(const std::vector<float>& array, int32_t index, size_t width)
 }
 
 void setMaterial(const ObjMaterial& m) {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, m.ambient);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, m.diffuse);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, m.specular);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m.shininess);
+    rdMaterialfv(RD_FRONT_AND_BACK, RD_AMBIENT, m.ambient);
+    rdMaterialfv(RD_FRONT_AND_BACK, RD_DIFFUSE, m.diffuse);
+    rdMaterialfv(RD_FRONT_AND_BACK, RD_SPECULAR, m.specular);
+    rdMaterialf(RD_FRONT_AND_BACK, RD_SHININESS, m.shininess);
 }
 
 void drawTriangle(const ObjModel* model, const ObjTriangle& t, unsigned mode) {
@@ -56,14 +56,14 @@ void drawTriangle(const ObjModel* model, const ObjTriangle& t, unsigned mode) {
         if (!(corners[k] = entry(model->vertices, t.vertexIndices[k], 3))) return;
     const float* n;
     if ((mode & mdlModeFlat) && (n = entry(model->facetNormals, t.facetNormalIndex, 3)))
-        glNormal3fv(n);
+        rdNormal3fv(n);
     for (int k = 0; k < 3; ++k) {
         if ((mode & mdlModeSmooth) && (n = entry(model->normals, t.normalIndices[k], 3)))
-            glNormal3fv(n);
+            rdNormal3fv(n);
         const float* tc;
         if ((mode & mdlModeTexture) && (tc = entry(model->texcoords, t.texcoordIndices[k], 2)))
-            glTexCoord2fv(tc);
-        glVertex3fv(corners[k]);
+            rdTexCoord2fv(tc);
+        rdVertex3fv(corners[k]);
     }
 }
 
@@ -72,21 +72,21 @@ void drawTriangle(const ObjModel* model, const ObjTriangle& t, unsigned mode) {
 void mdlDraw(const ObjModel* model, unsigned mode) {
     mode = correctMode(model, mode);
     if (mode & mdlModeColor)
-        glEnable(GL_COLOR_MATERIAL);
+        rdEnable(RD_COLOR_MATERIAL);
     else if (mode & mdlModeMaterial)
-        glDisable(GL_COLOR_MATERIAL);
+        rdDisable(RD_COLOR_MATERIAL);
     for (const ObjGroup* g = model->groups; g; g = g->next) {
         const ObjMaterial* m = size_t(g->materialIndex) < model->materials.size()
                                    ? &model->materials[size_t(g->materialIndex)]
                                    : nullptr;
         if ((mode & mdlModeMaterial) && m) setMaterial(*m);
-        if ((mode & mdlModeColor) && m) glColor3fv(m->diffuse);
-        glBegin(GL_TRIANGLES);
+        if ((mode & mdlModeColor) && m) rdColor3fv(m->diffuse);
+        rdBegin(RD_TRIANGLES);
         for (uint32_t i = 0; i < g->triangleCount; ++i) {
             int32_t index = g->triangleIndices[i];
             if (size_t(index) < model->triangles.size())
                 drawTriangle(model, model->triangles[size_t(index)], mode);
         }
-        glEnd();
+        rdEnd();
     }
 }

@@ -1,10 +1,8 @@
 #include "render/overlay_draw.h"
 
-#include <GL/freeglut.h>
-#include <GL/glu.h>
-
 #include <algorithm>
 
+#include "render/device.h"
 #include "render/latin1_text.h"
 #include "world/game_state.h"
 
@@ -12,75 +10,75 @@ int overlayWidth() { return game.windowWidth > 0 ? game.windowWidth : 1; }
 int overlayHeight() { return game.windowHeight > 0 ? game.windowHeight : 1; }
 
 void setUp2D(double width, double height) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, width, height, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
+    rdMatrixMode(RD_PROJECTION);
+    rdLoadIdentity();
+    rdOrtho2D(0, width, height, 0);
+    rdMatrixMode(RD_MODELVIEW);
+    rdLoadIdentity();
+    rdDisable(RD_DEPTH_TEST);
+    rdDisable(RD_LIGHTING);
 }
 
 void beginOverlay() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    rdPushAllAttrib();
+    rdMatrixMode(RD_PROJECTION);
+    rdPushMatrix();
+    rdMatrixMode(RD_MODELVIEW);
+    rdPushMatrix();
     setUp2D(overlayWidth(), overlayHeight());
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_FOG);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(1);
+    rdDisable(RD_TEXTURE_2D);
+    rdDisable(RD_FOG);
+    rdDisable(RD_CULL_FACE);
+    rdEnable(RD_BLEND);
+    rdBlendFunc(RD_SRC_ALPHA, RD_ONE_MINUS_SRC_ALPHA);
+    rdLineWidth(1);
 }
 
 void endOverlay() {
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
+    rdMatrixMode(RD_MODELVIEW);
+    rdPopMatrix();
+    rdMatrixMode(RD_PROJECTION);
+    rdPopMatrix();
+    rdPopAllAttrib();
 }
 
 void drawPanel(float x, float y, float width, float height) {
-    glColor4f(0, 0, 0, 0.72f);
-    glBegin(GL_QUADS);
-    glVertex2f(x, y);
-    glVertex2f(x + width, y);
-    glVertex2f(x + width, y + height);
-    glVertex2f(x, y + height);
-    glEnd();
+    rdColor4f(0, 0, 0, 0.72f);
+    rdBegin(RD_QUADS);
+    rdVertex2f(x, y);
+    rdVertex2f(x + width, y);
+    rdVertex2f(x + width, y + height);
+    rdVertex2f(x, y + height);
+    rdEnd();
 }
 
 namespace {
-int lineHeightOf(void* font) { return font == GLUT_BITMAP_HELVETICA_18 ? overlayLineHeight : overlaySmallLine; }
+int lineHeightOf(TextFont font) { return font == TextFont::helvetica18 ? overlayLineHeight : overlaySmallLine; }
 }  // namespace
 
-void drawOverlayText(float x, float y, const std::string& text, void* font, float r, float g, float b) {
+void drawOverlayText(float x, float y, const std::string& text, TextFont font, float r, float g, float b) {
     // A bitmap takes the colour current when its raster position is set.
-    glColor4f(r, g, b, 1);
+    rdColor4f(r, g, b, 1);
     float lineY = y;
-    glRasterPos2f(x, lineY);
+    rdRasterPos2f(x, lineY);
     for (char c : latin1Glyphs(text)) {
         if (c == '\n') {
             lineY += static_cast<float>(lineHeightOf(font));
-            glRasterPos2f(x, lineY);
+            rdRasterPos2f(x, lineY);
         } else {
-            glutBitmapCharacter(font, static_cast<unsigned char>(c));
+            rdBitmapCharacter(font, static_cast<unsigned char>(c));
         }
     }
 }
 
-int overlayTextWidth(const std::string& text, void* font) {
+int overlayTextWidth(const std::string& text, TextFont font) {
     int widest = 0, width = 0;
     for (char c : latin1Glyphs(text)) {
         if (c == '\n') {
             widest = std::max(widest, width);
             width = 0;
         } else {
-            width += glutBitmapWidth(font, static_cast<unsigned char>(c));
+            width += rdBitmapWidth(font, static_cast<unsigned char>(c));
         }
     }
     return std::max(widest, width);

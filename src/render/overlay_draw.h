@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "render/device.h"
+
 // The 2D layout every flat pass draws in (the sky backdrop, the HUD and the
 // screens): `width` by `height` units with y down, both matrices reset, no
 // depth test and no lighting. Leaves the modelview matrix current.
@@ -18,13 +20,13 @@ void endOverlay();
 void drawPanel(float x, float y, float width, float height);
 // Text whose first line's baseline starts at (x, y); "\n" starts a new line
 // `lineHeight` pixels lower. Bright white unless a colour is given.
-void drawOverlayText(float x, float y, const std::string& text, void* font, float r = 1, float g = 1, float b = 1);
+void drawOverlayText(float x, float y, const std::string& text, TextFont font, float r = 1, float g = 1, float b = 1);
 // The width in pixels of the longest line of `text` in `font`.
-int overlayTextWidth(const std::string& text, void* font);
+int overlayTextWidth(const std::string& text, TextFont font);
 
 // Window size in pixels, as the last reshape gave it.
 int overlayWidth();
 int overlayHeight();
 
-constexpr int overlayLineHeight = 20;   // for GLUT_BITMAP_HELVETICA_18
-constexpr int overlaySmallLine = 15;    // for GLUT_BITMAP_HELVETICA_12
+constexpr int overlayLineHeight = 20;   // for TextFont::helvetica18
+constexpr int overlaySmallLine = 15;    // for TextFont::helvetica12

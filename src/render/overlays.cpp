@@ -1,11 +1,10 @@
 #include "render/overlays.h"
 
-#include <GL/freeglut.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "render/device.h"
 #include "render/graph_draw.h"
 #include "render/help_page.h"
 #include "render/hud_text.h"
@@ -19,8 +18,8 @@
 
 namespace {
 
-int largeTextWidth(const std::string& text) { return overlayTextWidth(text, GLUT_BITMAP_HELVETICA_18); }
-int smallTextWidth(const std::string& text) { return overlayTextWidth(text, GLUT_BITMAP_HELVETICA_12); }
+int largeTextWidth(const std::string& text) { return overlayTextWidth(text, TextFont::helvetica18); }
+int smallTextWidth(const std::string& text) { return overlayTextWidth(text, TextFont::helvetica12); }
 
 // The HUD's lines as they land in the window, in pixels.
 std::vector<HudLine> landedHudLines() {
@@ -52,14 +51,14 @@ void drawHudReadOutsOver() {
     const std::vector<HudLine> design = hudLines(game, game.car.x, game.car.z, game.car.heading);
     const std::vector<HudLine> landed = landedHudLines();
     for (std::size_t i = 0; i < design.size(); ++i) {
-        if (hudLowerReadOut(design[i])) drawOverlayText(landed[i].x, landed[i].y, landed[i].text, GLUT_BITMAP_HELVETICA_18);
+        if (hudLowerReadOut(design[i])) drawOverlayText(landed[i].x, landed[i].y, landed[i].text, TextFont::helvetica18);
     }
 }
 
 // The newest line at the bottom, left-aligned above the window's lower edge;
 // a line wider than the window goes on over the next rows.
 void drawMessageLine(const std::vector<std::string>& said) {
-    void* font = GLUT_BITMAP_HELVETICA_18;
+    TextFont font = TextFont::helvetica18;
     const float pad = 6;
     const float left = std::max(10.0f, rightOfHudLowerLines() + 12);
     const int room = std::max(40, static_cast<int>(static_cast<float>(overlayWidth()) - left - 10 - 2 * pad));
@@ -106,11 +105,11 @@ void drawBuildingPanel() {
         const bool title = i == 0, footer = i + 1 == lines.size();
         const float indent = first[i] ? 0 : 10;
         if (title) {
-            drawOverlayText(right - width + pad, baseline, lines[i], GLUT_BITMAP_HELVETICA_12, 1, 0.85f, 0.3f);
+            drawOverlayText(right - width + pad, baseline, lines[i], TextFont::helvetica12, 1, 0.85f, 0.3f);
         } else if (footer) {
-            drawOverlayText(right - width + pad, baseline, lines[i], GLUT_BITMAP_HELVETICA_12, 0.8f, 0.8f, 0.8f);
+            drawOverlayText(right - width + pad, baseline, lines[i], TextFont::helvetica12, 0.8f, 0.8f, 0.8f);
         } else {
-            drawOverlayText(right - width + pad + indent, baseline, lines[i], GLUT_BITMAP_HELVETICA_12);
+            drawOverlayText(right - width + pad + indent, baseline, lines[i], TextFont::helvetica12);
         }
         baseline += overlaySmallLine;
     }

@@ -2,9 +2,8 @@
 // matrix is the projection matrix: every push and pop here acts on it.
 #include "render/scenery_draw.h"
 
-#include <GL/gl.h>
-
 #include "models/scenery.h"
+#include "render/device.h"
 #include "render/model_draw.h"
 #include "render/surface_color.h"
 
@@ -12,37 +11,37 @@ namespace {
 
 // A dolphin is drawn where its path is now; the frame's update moves it on.
 void drawDolphin(const Dolphin& d) {
-    glPushMatrix();
+    rdPushMatrix();
     if (d.y > -2.0f) {
         SceneryObject placed = d.object;
         placed.moveTo(d.x, d.y, d.z);
         placed.draw();
     }
-    glPopMatrix();
+    rdPopMatrix();
 }
 
 }  // namespace
 
 void SceneryObject::draw() const {
-    glPushMatrix();
-    glTranslatef(x, y, z);
-    glRotatef(float(yaw * 57.29577951308232), 0.0f, 1.0f, 0.0f);
+    rdPushMatrix();
+    rdTranslatef(x, y, z);
+    rdRotatef(float(yaw * 57.29577951308232), 0.0f, 1.0f, 0.0f);
     if (handle && handle->model) mdlDraw(handle->model.get(), mdlModeSmooth | mdlModeMaterial);
-    glPopMatrix();
+    rdPopMatrix();
 }
 
 void drawScenery() {
-    const GLfloat red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
-    const GLfloat orange[4] = {1.0f, 0.3f, 0.2f, 1.0f};
-    setSurfaceColor(orange, red);
-    glPushMatrix();
-    glTranslated(airplane.x, airplane.y, airplane.z);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const float orange[4] = {1.0f, 0.3f, 0.2f, 1.0f};
+    setEmissionAndLightColor(orange, red);
+    rdPushMatrix();
+    rdTranslated(airplane.x, airplane.y, airplane.z);
     airplane.object.draw();
-    glPopMatrix();
+    rdPopMatrix();
 
-    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const GLfloat blue[4] = {0.0f, 0.4f, 1.0f, 1.0f};
-    setSurfaceColor(blue, white);
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float blue[4] = {0.0f, 0.4f, 1.0f, 1.0f};
+    setEmissionAndLightColor(blue, white);
     drawDolphin(dolphin1);
     drawDolphin(dolphin2);
     drawDolphin(dolphin3);

@@ -1,20 +1,20 @@
 #include "render/screenshot.h"
 
-#include <GL/gl.h>
 #include <png.h>
 
 #include <cstdio>
 
+#include "render/device.h"
+
 FrameImage readFrame() {
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    int viewport[4] = {0, 0, 0, 0};
+    rdViewportNow(viewport);
     FrameImage image;
     image.width = viewport[2] > 0 ? viewport[2] : 0;
     image.height = viewport[3] > 0 ? viewport[3] : 0;
     image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
     if (image.rgb.empty()) return image;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(viewport[0], viewport[1], image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+    rdReadPixels(viewport[0], viewport[1], image.width, image.height, image.rgb.data());
     return image;
 }
 

@@ -1,8 +1,8 @@
 #include "render/surface_color.h"
 
-#include <GL/gl.h>
+#include "render/device.h"
 
-void setSurfaceColor(const float emission[4], const float light[4]) {
-    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, light);
+void setEmissionAndLightColor(const float emission[4], const float light[4]) {
+    rdMaterialfv(RD_FRONT, RD_EMISSION, emission);
+    rdLightfv(RD_LIGHT0, RD_DIFFUSE, light);
 }

@@ -2,4 +2,6 @@
 // material's emission plus light 0's diffuse colour.
 #pragma once
 
-void setSurfaceColor(const float emission[4], const float light[4]);
+// Sets both halves: the front material's emission and light 0's diffuse
+// colour, which stays in force for whatever is drawn after.
+void setEmissionAndLightColor(const float emission[4], const float light[4]);

@@ -1,7 +1,5 @@
 #include "render/textures.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "platform/dib.h"
 #include "platform/file_path.h"
+#include "render/device.h"
 
 TextureId texRes0 = 0;
 TextureId texRes1 = 0;
@@ -50,16 +49,7 @@ constexpr int textureCount = sizeof textureFiles / sizeof textureFiles[0];
 RgbImage textureImages[textureCount];
 
 void uploadTexture(const RgbImage& image, TextureId* handle) {
-    glGenTextures(1, handle);
-    glBindTexture(GL_TEXTURE_2D, *handle);
-    // Decoded rows carry no padding; put the default alignment back after.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    *handle = rdUploadTexture(image.width, image.height, image.pixels.data());
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
+// The Linux side of game_end.h: SIGINT, SIGTERM and SIGHUP ask the game to
+// end, and a second signal within the grace is the same request.
 #include "shell/game_end.h"
 
 #include <time.h>
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -17,8 +13,6 @@ volatile std::sig_atomic_t endSignal = 0;
 // When the first signal came; lock-free, so a handler may read and write it.
 std::atomic<long long> firstSignalMs{0};
 static_assert(ATOMIC_LLONG_LOCK_FREE == 2, "a signal handler needs a lock-free clock value");
-void (*endAction)() = nullptr;
-bool endActionRan = false;
 
 // Milliseconds on the monotonic clock (clock_gettime may be called in a handler).
 long long monotonicMs() {
@@ -54,20 +48,3 @@ void catchEndSignals() {
 bool endRequested() { return endSignal != 0; }
 
 void setEndSignalClock(long long (*millisecondsNow)()) { clockMs = millisecondsNow ? millisecondsNow : monotonicMs; }
-
-void setEndAction(void (*action)()) { endAction = action; }
-
-void runEndAction() {
-    if (endActionRan) return;
-    endActionRan = true;
-    if (endAction) endAction();
-}
-
-void endGameNow(int status) {
-    runEndAction();
-    std::fflush(nullptr);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check();  // the leak checker runs at exit otherwise
-#endif
-    std::_Exit(status);
-}

@@ -5,14 +5,9 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 volatile LONG endAsked = 0;
-void (*endAction)() = nullptr;
-bool endActionRan = false;
 
 // Runs on a thread of its own. Ctrl-C only asks; for the console's closing,
 // the logoff and the shutdown Windows ends the process when this returns,
@@ -26,22 +21,6 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 }  // namespace
 
-void catchEndSignals() {
-    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-}
+void catchEndSignals() { SetConsoleCtrlHandler(onConsoleEvent, TRUE); }
 
 bool endRequested() { return endAsked != 0; }
-
-void setEndAction(void (*action)()) { endAction = action; }
-
-void runEndAction() {
-    if (endActionRan) return;
-    endActionRan = true;
-    if (endAction) endAction();
-}
-
-void endGameNow(int status) {
-    runEndAction();
-    std::fflush(nullptr);
-    std::_Exit(status);
-}

@@ -1,7 +1,5 @@
 #include "shell/game_window.h"
 
-// GLUT for its bitmap fonts alone, until the overlay text names its own.
-#include <GL/freeglut.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +20,9 @@
 #include "platform/file_replace.h"
 #include "platform/game_folders.h"
 #include "platform/heap.h"
+#include "render/camera_setup.h"
 #include "render/city_draw.h"
+#include "render/device.h"
 #include "render/frame.h"
 #include "render/frame_update.h"
 #include "render/overlay_draw.h"
@@ -40,6 +40,7 @@
 #include "shell/key_repeat.h"
 #include "shell/screen_keys.h"
 #include "shell/window.h"
+#include "vehicle/camera.h"
 #include "world/game_state.h"
 #include "world/messages.h"
 #include "world/save_file.h"
@@ -59,13 +60,13 @@ bool processEnding = false;
 void noteProcessEnding() { processEnding = true; }
 
 void drawCloseProblem() {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    rdClearColor(0, 0, 0, 1);
+    rdClear(RD_COLOR_BUFFER_BIT | RD_DEPTH_BUFFER_BIT);
     beginOverlay();
-    drawOverlayText(20, 40, "O jogo nao salvo nao pode ser guardado", GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
-    drawOverlayText(20, 70, "Motivo: " + closeProblem, GLUT_BITMAP_HELVETICA_12);
-    drawOverlayText(20, 110, "t ou Enter: tentar de novo", GLUT_BITMAP_HELVETICA_18);
-    drawOverlayText(20, 136, "s ou fechar a janela: Sair sem salvar", GLUT_BITMAP_HELVETICA_18);
+    drawOverlayText(20, 40, "O jogo nao salvo nao pode ser guardado", TextFont::helvetica18, 1, 0.85f, 0.3f);
+    drawOverlayText(20, 70, "Motivo: " + closeProblem, TextFont::helvetica12);
+    drawOverlayText(20, 110, "t ou Enter: tentar de novo", TextFont::helvetica18);
+    drawOverlayText(20, 136, "s ou fechar a janela: Sair sem salvar", TextFont::helvetica18);
     endOverlay();
     swapWindowBuffers();
 }
@@ -89,7 +90,7 @@ void closeProblemKey(unsigned char key, int, int) {
 void closeProblemReshape(int width, int height) {
     game.windowWidth = width;
     game.windowHeight = height;
-    glViewport(0, 0, width, height);
+    rdViewport(0, 0, width, height);
 }
 
 // The window's close in play: the end action keeps the play and the loop
@@ -108,7 +109,7 @@ void onPlayWindowClose() {
     }
     gameWindowGone = true;
     closeProblem = lastAutosaveFailure();
-    openWindow(std::max(640, overlayTextWidth("Motivo: " + closeProblem, GLUT_BITMAP_HELVETICA_12) + 40), 170,
+    openWindow(std::max(640, overlayTextWidth("Motivo: " + closeProblem, TextFont::helvetica12) + 40), 170,
                "Vilarota - o jogo nao salvo nao pode ser guardado");
     onWindowDraw(drawCloseProblem);
     onWindowReshape(closeProblemReshape);
@@ -146,12 +147,10 @@ DisplayProbe* requireDisplay(const char* name) {
 }  // namespace
 
 void reshapeProjection(int width, int height) {
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // A minimised window reports a height of 0; keep the aspect finite.
-    gluPerspective(60, static_cast<double>(width) / (height > 0 ? height : 1), 1, 1000);
-    glMatrixMode(GL_MODELVIEW);
+    rdViewport(0, 0, width, height);
+    // A minimised window reports a height of 0; viewAspect keeps it finite.
+    loadPerspective(viewAspect(width, height));
+    rdMatrixMode(RD_MODELVIEW);
 }
 
 namespace {
@@ -172,7 +171,7 @@ void takeScreenshot() {
     const int fd = createFirstFreeName(stamp, ".png", 999, name);
     std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (fd >= 0 && !file) close(fd);
-    glReadBuffer(GL_BACK);
+    rdReadBackBuffer();
     bool written = file && writePng(readFrame(), file);
     if (file) written = std::fclose(file) == 0 && written;
     const std::string where = inPlayFolder(name);
@@ -214,7 +213,7 @@ void displayFrame() {
 // A replayed frame: the same update around the drawing as in play.
 void replayFrame() {
     beginFrame();
-    drawFrame();
+    composeFrame();
     swapWindowBuffers();
     endFrame();
 }
@@ -241,15 +240,15 @@ std::string noticeText;
 int noticeStatus = 1;
 
 void drawNotice() {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    rdClearColor(0, 0, 0, 1);
+    rdClear(RD_COLOR_BUFFER_BIT | RD_DEPTH_BUFFER_BIT);
     beginOverlay();
-    const float width = static_cast<float>(overlayTextWidth(noticeText, GLUT_BITMAP_HELVETICA_18)) + 40;
+    const float width = static_cast<float>(overlayTextWidth(noticeText, TextFont::helvetica18)) + 40;
     const float left = std::max(0.0f, (static_cast<float>(overlayWidth()) - width) / 2);
     const float top = static_cast<float>(overlayHeight()) / 2 - 40;
     drawPanel(left, top, width, 80);
-    drawOverlayText(left + 20, top + 32, noticeText, GLUT_BITMAP_HELVETICA_18, 1, 0.85f, 0.3f);
-    drawOverlayText(left + 20, top + 60, "Qualquer tecla fecha esta janela", GLUT_BITMAP_HELVETICA_12, 0.8f, 0.8f, 0.8f);
+    drawOverlayText(left + 20, top + 32, noticeText, TextFont::helvetica18, 1, 0.85f, 0.3f);
+    drawOverlayText(left + 20, top + 60, "Qualquer tecla fecha esta janela", TextFont::helvetica12, 0.8f, 0.8f, 0.8f);
     endOverlay();
     swapWindowBuffers();
 }
@@ -260,7 +259,7 @@ void endNoticeOnSpecial(int, int, int) { endNotice(); }
 void noticeReshape(int width, int height) {
     game.windowWidth = width;
     game.windowHeight = height;
-    glViewport(0, 0, width, height);
+    rdViewport(0, 0, width, height);
 }
 
 }  // namespace

@@ -14,11 +14,8 @@
 
 namespace {
 
-// The three ways an option is switched.
-void logicalNot(int& option) { option = !option; }
-template <typename T>
-void flipFromOne(T& option) { option = (option == 1) ? 0 : 1; }
-void negate(int& option) { option = -option; }
+// Every display option is an on/off switch its key flips.
+void flip(bool& option) { option = !option; }
 
 void pressO() {
     if (game.snapArmed == 1) snapHeading();
@@ -32,20 +29,20 @@ void pressSideStep(SideStep direction) {
 void pressLetter(char key) {
     switch (key) {
         case 'a': plantTree(); break;
-        case 'c': logicalNot(game.coordinatesOn); break;
+        case 'c': flip(game.coordinatesOn); break;
         case 'e': placeIndustry(); break;
-        case 'f': flipFromOne(game.alignMode); break;
-        case 'j': logicalNot(game.messageOn); break;
-        case 'k': negate(game.animationsOn); break;
-        case 'l': negate(game.linesOn); break;
+        case 'f': flip(game.alignMode); break;
+        case 'j': flip(game.messageOn); break;
+        case 'k': flip(game.animationsOn); break;
+        case 'l': flip(game.linesOn); break;
         case 'm': toggleMusic(); break;
-        case 'n': logicalNot(game.countersOn); break;
+        case 'n': flip(game.countersOn); break;
         case 'o': pressO(); break;
-        case 'p': flipFromOne(game.night); break;
+        case 'p': flip(game.night); break;
         case 'q': placeResidence(); break;
         case 'r': game.roadKeyHeld = 1; break;
         case 's': saveGame(); break;
-        case 't': flipFromOne(game.texturesOn); break;
+        case 't': flip(game.texturesOn); break;
         case 'w': placeCommerce(); break;
         case 'x': pressSideStep(SideStep::right); break;
         case 'y': game.eraseKeyHeld = 1; break;

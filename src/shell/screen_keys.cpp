@@ -116,12 +116,12 @@ void pausedSpecial(int key) {
     if (screens.open == Screen::quitProblem) return;
     if (screens.open == Screen::help) {
         if (key == keyF1) leaveHelp();
-        if (key == keyPageDown || key == 102 || key == 103) turnHelpPage(1);  // or right, down arrow
-        if (key == keyPageUp || key == 100 || key == 101) turnHelpPage(-1);   // or left, up arrow
+        if (key == keyPageDown || key == arrowRight || key == arrowDown) turnHelpPage(1);
+        if (key == keyPageUp || key == arrowLeft || key == arrowUp) turnHelpPage(-1);
         return;
     }
-    if (key == 101) moveHighlight(-1);  // up arrow
-    if (key == 103) moveHighlight(1);   // down arrow
+    if (key == arrowUp) moveHighlight(-1);
+    if (key == arrowDown) moveHighlight(1);
 }
 
 // Opens `screen`, or closes it when it is the one open.

@@ -1,6 +1,5 @@
 #include "shell/sessions.h"
 
-#include <GL/gl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "platform/folder_lock.h"
 #include "platform/game_folders.h"
 #include "platform/same_file.h"
+#include "render/device.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
 #include "shell/command_line.h"
@@ -132,7 +132,7 @@ void timedemoTimer() {
     if (!replayGoesOn()) return;
     if (replayStep(maxDemoTicks) == ReplayStep::frame) {
         replayFrame();
-        glFinish();
+        rdFinish();
         timing.frameMs.push_back(msSince(timing.last));
         timing.last = std::chrono::steady_clock::now();
         setWindowTimer(0, timedemoTimer);

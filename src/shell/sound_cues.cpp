@@ -12,7 +12,7 @@ const char* const engineLoop = "ArquivosJogo\\car.wav";
 bool carIsFast() { return game.car.forwardSpeed > 0.04; }
 
 void musicOrSilence() {
-    if (game.musicOn == 1) {
+    if (game.musicOn) {
         playSound(musicLoop, true);
     } else {
         stopSound();
@@ -45,12 +45,8 @@ void restoreBackgroundSound() {
     }
 }
 
+// While the car is fast the engine loop goes on; the switch is heard when it slows.
 void toggleMusic() {
-    if (game.musicOn == 1) {
-        if (!carIsFast()) stopSound();
-        game.musicOn = 0;
-    } else {
-        if (!carIsFast()) playSound(musicLoop, true);
-        game.musicOn = 1;
-    }
+    game.musicOn = !game.musicOn;
+    if (!carIsFast()) musicOrSilence();
 }

@@ -7,7 +7,7 @@
 // Truncates toward zero when align mode is on. Adding +0 turns the -0 that
 // truncating (-1, 0) gives into the plain 0 a whole-number cut would store.
 inline float placingCoordinate(float v) {
-    return game.alignMode == 1 ? std::trunc(v) + 0.0f : v;
+    return game.alignMode ? std::trunc(v) + 0.0f : v;
 }
 
 // The world runs from -200 to 200 on both axes, limits included.

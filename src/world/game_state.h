@@ -38,18 +38,18 @@ struct GameState {
     int month = 1;
     int year = 2012;
 
-    // View and display options
+    // View and display options; each switch flips with its key
     int viewMode = 1;
     int windowWidth = 800;
     int windowHeight = 600;
-    byte night = 0;
-    int texturesOn = 1;
-    int linesOn = 1;
-    int animationsOn = 1;
-    int coordinatesOn = 0;
-    int countersOn = 0;
-    int messageOn = 0;
-    byte alignMode = 0;
+    bool night = false;
+    bool texturesOn = true;
+    bool linesOn = true;       // the ground grid
+    bool animationsOn = true;  // the airplane and the dolphins
+    bool coordinatesOn = false;
+    bool countersOn = false;
+    bool messageOn = false;
+    bool alignMode = false;    // placing at whole units ("Modo: I")
 
     // Keys held and one-shot arming
     byte upHeld = 0;
@@ -79,7 +79,7 @@ struct GameState {
     float lastSeasonDay = 0;
 
     // Sound bookkeeping
-    int musicOn = 1;
+    bool musicOn = true;
     int soundRestoreCountdown = 0;
     int engineLoopOn = 0;
     int musicLoopOn = 0;

@@ -110,11 +110,8 @@ bool setAsideHistoryOfNoSave(const char* path) {
 // A history is the game's own file: a link in its place or in its
 // backup's is never written through.
 bool saveHistoryTo(const char* path) {
-    PathTarget target = pathTargetHere(path);
+    PathTarget target = saveTarget(path, false);
     if (!target.problem.empty()) return historySaveFailed(path, target.problem);
-    if (unreadableFile(target))
-        return historySaveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
-                                           "), and saving would replace it for good");
     if (isRefusedFile(target) && !moveAside(path, target)) return false;
     errno = 0;
     if (!replaceFile(target, writeHistory)) return historySaveFailed(path, std::strerror(errno));

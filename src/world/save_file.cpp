@@ -134,11 +134,8 @@ namespace {
 // first when it is one to keep. Only the player's own save follows a link
 // at its name (`followLink`); a backup is the game's own file and never does.
 bool saveWith(const char* path, const std::function<bool(std::FILE*)>& write, bool followLink) {
-    PathTarget target = followLink ? resolvePathTarget(path) : pathTargetHere(path);
+    PathTarget target = saveTarget(path, followLink);
     if (!target.problem.empty()) return saveFailed(path, target.problem);
-    if (unreadableFile(target))
-        return saveFailed(path, std::string("the file there can't be read (") + std::strerror(errno) +
-                                    "), and saving would replace it for good");
     if (isDamagedSave(target)) {
         PathTarget backup = pathTargetHere(target.path + ".bak");
         if (!backup.problem.empty()) return saveFailed(path, "the damaged save cannot be kept in " + backup.path + ": " + backup.problem);

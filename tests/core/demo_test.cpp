@@ -17,6 +17,7 @@
 #include "shell/demo_source.h"
 #include "shell/game_loop.h"
 #include "shell/input.h"
+#include "shell/key_codes.h"
 #include "shell/key_repeat.h"
 #include "support/temp_dir.h"
 #include "world/city.h"
@@ -60,14 +61,14 @@ protected:
         recordSceneryReadings(false);
         inputKeyDown('q');
         inputKeyUp('q');
-        inputSpecialDown(101);  // up arrow
+        inputSpecialDown(arrowUp);
         inputKeyDown('r');
         for (int i = 0; i < 200; ++i) {
             ticks(16);
             frame();
         }
         inputKeyUp('r');
-        inputSpecialUp(101);
+        inputSpecialUp(arrowUp);
         inputKeyDown('z');
         inputKeyUp('z');
         inputKeyDown('o');

@@ -36,47 +36,37 @@ auto options() {
 
 struct ToggleCase {
     char key;
-    int GameState::*field;
-    int first, second, third;
+    bool GameState::*option;
+    bool atStart;
 };
 
 class Toggles : public Keyboard, public ::testing::WithParamInterface<ToggleCase> {};
 
-TEST_P(Toggles, FlipTheirOptionTheirOwnWayInBothCases) {
+TEST_P(Toggles, FlipTheirOwnOptionAloneInBothCases) {
     const ToggleCase& c = GetParam();
     for (unsigned char key : {static_cast<unsigned char>(c.key), static_cast<unsigned char>(std::toupper(c.key))}) {
         resetGame();
+        const auto start = options();
+        EXPECT_EQ(game.*c.option, c.atStart) << key;
         press(key);
-        EXPECT_EQ(game.*c.field, c.first) << key;
+        EXPECT_EQ(game.*c.option, !c.atStart) << key;
+        game.*c.option = c.atStart;
+        EXPECT_EQ(options(), start) << key << " changes no other option";
         press(key);
-        EXPECT_EQ(game.*c.field, c.second) << key;
-        game.*c.field = 7;  // any other value
         press(key);
-        EXPECT_EQ(game.*c.field, c.third) << key;
+        EXPECT_EQ(game.*c.option, c.atStart) << key << " twice leaves the option as it was";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Toggles, ::testing::Values(
-    ToggleCase{'c', &GameState::coordinatesOn, 1, 0, 0},
-    ToggleCase{'n', &GameState::countersOn, 1, 0, 0},
-    ToggleCase{'j', &GameState::messageOn, 1, 0, 0},
-    ToggleCase{'t', &GameState::texturesOn, 0, 1, 1},
-    ToggleCase{'l', &GameState::linesOn, -1, 1, -7},
-    ToggleCase{'k', &GameState::animationsOn, -1, 1, -7}));
-
-TEST_F(Keyboard, ByteOptionsFlipFromOne) {
-    for (unsigned char key : {'p', 'P'}) {
-        resetGame();
-        press(key);
-        EXPECT_EQ(game.night, 1);
-        press(key);
-        EXPECT_EQ(game.night, 0);
-    }
-    press('f');
-    EXPECT_EQ(game.alignMode, 1);
-    press('F');
-    EXPECT_EQ(game.alignMode, 0);
-}
+    ToggleCase{'c', &GameState::coordinatesOn, false},
+    ToggleCase{'n', &GameState::countersOn, false},
+    ToggleCase{'j', &GameState::messageOn, false},
+    ToggleCase{'t', &GameState::texturesOn, true},
+    ToggleCase{'l', &GameState::linesOn, true},
+    ToggleCase{'k', &GameState::animationsOn, true},
+    ToggleCase{'p', &GameState::night, false},
+    ToggleCase{'f', &GameState::alignMode, false}));
 
 TEST_F(Keyboard, DigitsChooseTheViewAndOtherKeysDoNothing) {
     for (char view = '1'; view <= '4'; ++view) {
@@ -114,8 +104,8 @@ TEST_F(Keyboard, ArrowKeysHoldTheirFlagsAndOtherSpecialKeysDoNothing) {
         EXPECT_EQ(game.*a.flag, 0);
     }
     auto before = options();
-    specialDown(1, 0, 0);  // F1
-    specialDown(104, 0, 0);  // page up
+    specialDown(keyF1, 0, 0);
+    specialDown(keyPageUp, 0, 0);
     EXPECT_EQ(options(), before);
 }
 

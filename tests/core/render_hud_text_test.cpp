@@ -88,7 +88,7 @@ TEST_F(RenderHudTextTest, MessageOnlyByDayInOrangeRedBeforeTheDate) {
         byte night;
         int messageOn;
         bool shown;
-    } cases[] = {{0, 1, true}, {1, 1, false}, {0, 0, false}, {0, -1, false}};
+    } cases[] = {{0, 1, true}, {1, 1, false}, {0, 0, false}};
     for (const Case& c : cases) {
         state.night = c.night;
         state.messageOn = c.messageOn;

@@ -68,6 +68,32 @@ protected:
         trees.push_back({3, 0, 7});
         game.treeCount = 1;
     }
+    // Runs `check` in a child process to which `file` can't be read: mode
+    // 0200, and, since root reads everything, as the user "nobody" given the
+    // folder and the file when the test runs as root. The child removes its
+    // folder before it ends (the death test runs the whole test again in
+    // it). The test fails unless `check` returns 0; its other values name
+    // the step that failed (10 and 11 are taken here).
+    void expectWithUnreadable(const std::string& file, const std::function<int()>& check) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        auto unreadableThenCheck = [&]() -> int {
+            const uid_t nobody = 65534;
+            if (geteuid() == 0 && (chown(dir.path.c_str(), nobody, nobody) != 0 ||
+                                   chown(file.c_str(), nobody, nobody) != 0 || setgid(nobody) != 0 ||
+                                   setuid(nobody) != 0))
+                return 10;
+            if (chmod(file.c_str(), 0200) != 0) return 11;
+            return check();
+        };
+        EXPECT_EXIT(
+            {
+                const int code = unreadableThenCheck();
+                std::error_code ignored;
+                std::filesystem::remove_all(dir.path, ignored);
+                _exit(code);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
     TempDir dir;
     std::string path = dir.file("Jogo_Salvo.pxo");
 };
@@ -125,18 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, NotARegularFile, ::testing::Values(
 // copy of the city. Root reads everything, so as root the check runs as
 // the unprivileged user "nobody" in a child process.
 TEST_F(SavePaths, AnUnreadableSaveIsReportedAndNeverReplaced) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     writeTreeSave(path, 2);
-    // The check in a child process, which gives back its own folder before
-    // it ends (the death test runs the whole test again in the child).
-    auto check = [&]() -> int {
-        const uid_t nobody = 65534;
-        if (geteuid() == 0) {
-            if (chown(dir.path.c_str(), nobody, nobody) != 0 || chown(path.c_str(), nobody, nobody) != 0 ||
-                setgid(nobody) != 0 || setuid(nobody) != 0)
-                return 10;
-        }
-        if (chmod(path.c_str(), 0200) != 0) return 11;
+    expectWithUnreadable(path, [&]() -> int {
         struct stat before {};
         stat(path.c_str(), &before);
         LoadResult r = loadGameFrom(path.c_str());
@@ -153,15 +169,27 @@ TEST_F(SavePaths, AnUnreadableSaveIsReportedAndNeverReplaced) {
         stat(path.c_str(), &after);
         if (after.st_ino != before.st_ino || after.st_size != before.st_size || exists(path + ".tmp")) return 15;
         return 0;
-    };
-    EXPECT_EXIT(
-        {
-            const int code = check();
-            std::error_code ignored;
-            std::filesystem::remove_all(dir.path, ignored);
-            _exit(code);
-        },
-        ::testing::ExitedWithCode(0), "");
+    });
+}
+
+// The history beside the save is kept the same way: the game is saved, the
+// history's line says why it is not, and the file is left as it is.
+TEST_F(SavePaths, AnUnreadableHistoryBesideTheSaveIsNeverReplaced) {
+    writeTreeSave(path, 2);
+    const std::string history = dir.file("Jogo_Salvo.historico.csv");
+    const std::string before = "month,year,money,population,residences,commerces,industries\n";
+    writeFile(history, before);
+    expectWithUnreadable(history, [&]() -> int {
+        smallCity(5);
+        ::testing::internal::CaptureStderr();
+        const bool saved = saveGameTo(path.c_str());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (!saved) return 12;
+        const std::string said = "Vilarota: could not save the city's history to " + history + ": the file there";
+        if (err.rfind(said + " can't be read", 0) != 0 || err.find('\n') != err.size() - 1) return 13;
+        if (chmod(history.c_str(), 0600) != 0 || readFile(history) != before || exists(history + ".tmp")) return 14;
+        return 0;
+    });
 }
 
 // ---------------------------------------------------------------- links and permission bits

@@ -3,6 +3,7 @@
 // message line's life, and a recorded session with the menu replaying exactly.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,16 +61,16 @@ protected:
 };
 
 // A key as the game gets it: letters and Esc, Tab, Enter as characters, the
-// function and arrow keys as GLUT's special codes (prefixed with #).
+// function, page and arrow keys as special keys.
 void press(const std::string& key) {
-    if (key[0] == '#' && key.size() > 1) {
-        specialDown(std::stoi(key.substr(1)), 0, 0);
-    } else if (key == "Esc") {
-        keyDown(keyEscape, 0, 0);
-    } else if (key == "Tab") {
-        keyDown(keyTab, 0, 0);
-    } else if (key == "Enter") {
-        keyDown(keyEnter, 0, 0);
+    static const std::map<std::string, int> special = {{"F1", keyF1}, {"F2", keyF2}, {"PgDn", keyPageDown},
+                                                       {"Up", arrowUp}, {"Down", arrowDown}};
+    static const std::map<std::string, unsigned char> characters = {{"Esc", keyEscape}, {"Tab", keyTab},
+                                                                    {"Enter", keyEnter}};
+    if (auto s = special.find(key); s != special.end()) {
+        specialDown(s->second, 0, 0);
+    } else if (auto c = characters.find(key); c != characters.end()) {
+        keyDown(c->second, 0, 0);
     } else {
         keyDown(static_cast<unsigned char>(key[0]), 0, 0);
     }
@@ -99,34 +100,34 @@ TEST_P(ScreenKeySequences, LeaveTheScreensAsAPlayerExpects) {
 
 const MenuItem first = MenuItem::resume;
 INSTANTIATE_TEST_SUITE_P(Keys, ScreenKeySequences, ::testing::Values(
-    KeysCase{"F1OpensAndClosesHelp", {"#1"}, Screen::help, first, false, {}},
-    KeysCase{"F1Twice", {"#1", "#1"}, Screen::none, first, false, {}},
-    KeysCase{"EscClosesHelp", {"#1", "Esc"}, Screen::none, first, false, {}},
-    KeysCase{"PageDownKeepsTheHelpOpen", {"#1", "#105", "#105"}, Screen::help, first, false, {}},
-    KeysCase{"F1ClosesTheSecondPage", {"#1", "#105", "#1"}, Screen::none, first, false, {}},
+    KeysCase{"F1OpensAndClosesHelp", {"F1"}, Screen::help, first, false, {}},
+    KeysCase{"F1Twice", {"F1", "F1"}, Screen::none, first, false, {}},
+    KeysCase{"EscClosesHelp", {"F1", "Esc"}, Screen::none, first, false, {}},
+    KeysCase{"PageDownKeepsTheHelpOpen", {"F1", "PgDn", "PgDn"}, Screen::help, first, false, {}},
+    KeysCase{"F1ClosesTheSecondPage", {"F1", "PgDn", "F1"}, Screen::none, first, false, {}},
     KeysCase{"IOpensTheBuildingPanel", {"i"}, Screen::buildingPanel, first, false, {}},
     KeysCase{"ITwiceClosesIt", {"i", "I"}, Screen::none, first, false, {}},
     KeysCase{"EscClosesThePanel", {"i", "Esc"}, Screen::none, first, false, {}},
     KeysCase{"TabOpensTheMap", {"Tab"}, Screen::map, first, false, {}},
     KeysCase{"TabTwice", {"Tab", "Tab"}, Screen::none, first, false, {}},
-    KeysCase{"F2OpensTheGraph", {"#2"}, Screen::graph, first, false, {}},
-    KeysCase{"OneScreenAtATime", {"Tab", "#2"}, Screen::graph, first, false, {}},
+    KeysCase{"F2OpensTheGraph", {"F2"}, Screen::graph, first, false, {}},
+    KeysCase{"OneScreenAtATime", {"Tab", "F2"}, Screen::graph, first, false, {}},
     KeysCase{"EscOpensTheMenu", {"Esc"}, Screen::menu, first, false, {}},
     KeysCase{"EscTwiceResumes", {"Esc", "Esc"}, Screen::none, first, false, {}},
     KeysCase{"EscFirstClosesTheMap", {"Tab", "Esc"}, Screen::none, first, false, {}},
-    KeysCase{"DownSkipsTheMissingUnsavedGame", {"Esc", "#103", "#103"}, Screen::menu, MenuItem::help, false, {}},
-    KeysCase{"DownReachesTheUnsavedGame", {"Esc", "#103", "#103"}, Screen::menu, MenuItem::continueUnsaved, true, {}},
-    KeysCase{"UpWrapsToSair", {"Esc", "#101"}, Screen::menu, MenuItem::quit, false, {}},
-    KeysCase{"EnterOnSalvarSavesAndStays", {"Esc", "#103", "Enter"}, Screen::menu, MenuItem::save, false, {"save"}},
-    KeysCase{"EnterOnSairQuits", {"Esc", "#101", "Enter"}, Screen::menu, MenuItem::quit, false, {"quit"}},
+    KeysCase{"DownSkipsTheMissingUnsavedGame", {"Esc", "Down", "Down"}, Screen::menu, MenuItem::help, false, {}},
+    KeysCase{"DownReachesTheUnsavedGame", {"Esc", "Down", "Down"}, Screen::menu, MenuItem::continueUnsaved, true, {}},
+    KeysCase{"UpWrapsToSair", {"Esc", "Up"}, Screen::menu, MenuItem::quit, false, {}},
+    KeysCase{"EnterOnSalvarSavesAndStays", {"Esc", "Down", "Enter"}, Screen::menu, MenuItem::save, false, {"save"}},
+    KeysCase{"EnterOnSairQuits", {"Esc", "Up", "Enter"}, Screen::menu, MenuItem::quit, false, {"quit"}},
     KeysCase{"EnterOnContinuarResumes", {"Esc", "Enter"}, Screen::none, first, false, {}},
-    KeysCase{"AReopenedMenuOpensOnContinuar", {"Esc", "#101", "Esc", "Esc"}, Screen::menu, first, false, {}},
-    KeysCase{"EnterOnAReopenedMenuResumes", {"Esc", "#101", "Esc", "Esc", "Enter"}, Screen::none, first, false, {}},
+    KeysCase{"AReopenedMenuOpensOnContinuar", {"Esc", "Up", "Esc", "Esc"}, Screen::menu, first, false, {}},
+    KeysCase{"EnterOnAReopenedMenuResumes", {"Esc", "Up", "Esc", "Esc", "Enter"}, Screen::none, first, false, {}},
     KeysCase{"AOpensHelpFromTheMenu", {"Esc", "a"}, Screen::help, first, false, {}},
     KeysCase{"EscFromThatHelpGoesBack", {"Esc", "a", "Esc"}, Screen::menu, MenuItem::help, false, {}},
     KeysCase{"SSharedOnlyHighlights", {"Esc", "s"}, Screen::menu, MenuItem::save, false, {}},
     KeysCase{"SAgainMovesToSair", {"Esc", "s", "s"}, Screen::menu, MenuItem::quit, false, {}},
-    KeysCase{"CAloneResumes", {"Esc", "#103", "c"}, Screen::none, first, false, {}},
+    KeysCase{"CAloneResumes", {"Esc", "Down", "c"}, Screen::none, first, false, {}},
     KeysCase{"CSharedHighlights", {"Esc", "c"}, Screen::menu, MenuItem::continueUnsaved, true, {}},
     KeysCase{"ContinuingTheUnsavedGame", {"Esc", "c", "Enter"}, Screen::none, first, true, {"continue"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -145,7 +146,7 @@ class AfterAFailedSair : public ScreenKeys, public ::testing::WithParamInterface
 TEST_P(AfterAFailedSair, ThePlayerChooses) {
     const QuitProblemCase& c = GetParam();
     quitFails = true;
-    for (const char* key : {"Esc", "#101", "Enter"}) press(key);
+    for (const char* key : {"Esc", "Up", "Enter"}) press(key);
     ASSERT_EQ(screens.open, Screen::quitProblem);
     EXPECT_EQ(screens.quitProblem, "disco cheio");
     EXPECT_TRUE(gamePaused());
@@ -162,13 +163,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, AfterAFailedSair, ::testing::Values(
     QuitProblemCase{"TryAgainWithEnter", {"Enter"}, Screen::quitProblem, {"quit"}},
     QuitProblemCase{"QuitWithoutSaving", {"s"}, Screen::quitProblem, {"quit without saving"}},
     QuitProblemCase{"BackToTheGame", {"Esc"}, Screen::none, {}},
-    QuitProblemCase{"OtherKeysDoNothing", {"q", "#101", "#103", "a", "Tab", "#1"}, Screen::quitProblem, {}}),
+    QuitProblemCase{"OtherKeysDoNothing", {"q", "Up", "Down", "a", "Tab", "F1"}, Screen::quitProblem, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenKeys, TheMenuKeysNeverReachTheCity) {
     press("Esc");
     for (const char* key : {"q", "w", "e", "r", "y", "a", "z", "x", "o", "p", " ", "1", "2", "3"}) press(key);
-    for (int arrow : {100, 101, 102, 103}) specialDown(arrow, 0, 0);
+    for (int arrow : {arrowLeft, arrowUp, arrowRight, arrowDown}) specialDown(arrow, 0, 0);
     const GameState untouched = [] {
         GameState g;
         return g;
@@ -185,19 +186,19 @@ TEST_F(ScreenKeys, TheMenuKeysNeverReachTheCity) {
 // A key held when the menu opens is let go while it is open: the car must
 // not drive on by itself afterwards.
 TEST_F(ScreenKeys, ReleasesStillReachTheGameWhileTheMenuIsOpen) {
-    specialDown(101, 0, 0);
+    specialDown(arrowUp, 0, 0);
     press("Esc");
-    specialUp(101, 0, 0);
+    specialUp(arrowUp, 0, 0);
     press("Esc");
     EXPECT_EQ(game.upHeld, 0);
 }
 
 TEST_F(ScreenKeys, MapGraphAndTheBuildingPanelLeaveTheCarDrivable) {
-    for (const char* open : {"Tab", "#2", "i"}) {
+    for (const char* open : {"Tab", "F2", "i"}) {
         resetGame();
         press(open);
         press("q");
-        specialDown(101, 0, 0);
+        specialDown(arrowUp, 0, 0);
         EXPECT_EQ(game.residenceCount, 1) << open;
         EXPECT_EQ(game.upHeld, 1) << open;
     }
@@ -315,12 +316,12 @@ TEST_F(ScreenKeys, ASessionWithTheMenuReplaysExactly) {
     auto ticks = [](int n) {
         for (int i = 0; i < n; ++i) runTick();
     };
-    inputSpecialDown(101);
+    inputSpecialDown(arrowUp);
     ticks(500);
-    inputSpecialUp(101);
+    inputSpecialUp(arrowUp);
     inputKeyDown(keyEscape);  // paused: no ticks between these inputs
     inputKeyDown('s');        // highlights Salvar
-    inputSpecialDown(103);    // down to Ajuda
+    inputSpecialDown(arrowDown);    // down to Ajuda
     inputKeyDown(keyEnter);   // the help from the menu
     inputKeyDown(keyEscape);  // back to the menu
     inputKeyDown('q');        // the menu's: no residence
@@ -328,9 +329,9 @@ TEST_F(ScreenKeys, ASessionWithTheMenuReplaysExactly) {
     inputKeyDown(keyTab);
     ticks(3000);
     inputSpecialDown(keyF2);
-    inputSpecialDown(103);
+    inputSpecialDown(arrowDown);
     ticks(600);
-    inputSpecialUp(103);
+    inputSpecialUp(arrowDown);
     inputKeyDown('w');
     ticks(1000);
     finishRecording();

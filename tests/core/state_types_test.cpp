@@ -1,7 +1,8 @@
 // The declared types of the game state and the city records, checked when
 // the tests compile: the arithmetic of every step depends on them (floats
 // rounded as floats, doubles for money and ratios, 32-bit counters, 8-bit
-// flags), so a field quietly widened or narrowed fails the build here.
+// flags, bool switches), so a field quietly widened or narrowed fails the
+// build here.
 #include <cstdint>
 #include <type_traits>
 
@@ -43,14 +44,14 @@ FIELD_IS(GameState, year, int32);
 FIELD_IS(GameState, viewMode, int32);
 FIELD_IS(GameState, windowWidth, int32);
 FIELD_IS(GameState, windowHeight, int32);
-FIELD_IS(GameState, night, flag);
-FIELD_IS(GameState, texturesOn, int32);
-FIELD_IS(GameState, linesOn, int32);
-FIELD_IS(GameState, animationsOn, int32);
-FIELD_IS(GameState, coordinatesOn, int32);
-FIELD_IS(GameState, countersOn, int32);
-FIELD_IS(GameState, messageOn, int32);
-FIELD_IS(GameState, alignMode, flag);
+FIELD_IS(GameState, night, bool);
+FIELD_IS(GameState, texturesOn, bool);
+FIELD_IS(GameState, linesOn, bool);
+FIELD_IS(GameState, animationsOn, bool);
+FIELD_IS(GameState, coordinatesOn, bool);
+FIELD_IS(GameState, countersOn, bool);
+FIELD_IS(GameState, messageOn, bool);
+FIELD_IS(GameState, alignMode, bool);
 // Keys held and one-shot arming
 FIELD_IS(GameState, upHeld, flag);
 FIELD_IS(GameState, downHeld, flag);
@@ -75,7 +76,7 @@ FIELD_IS(GameState, groundColor, rgba);
 FIELD_IS(GameState, lineColor, rgba);
 FIELD_IS(GameState, lastSeasonDay, float);
 // Sound bookkeeping
-FIELD_IS(GameState, musicOn, int32);
+FIELD_IS(GameState, musicOn, bool);
 FIELD_IS(GameState, soundRestoreCountdown, int32);
 FIELD_IS(GameState, engineLoopOn, int32);
 FIELD_IS(GameState, musicLoopOn, int32);

@@ -108,8 +108,8 @@ TEST_F(Teaching, TheHelpsPagesTurnAndStopAtTheEnds) {
         int key;
         int page;
     } steps[] = {{keyPageDown, 1}, {keyPageDown, 2}, {keyPageDown, 3}, {keyPageDown, 3}, {keyPageUp, 2},
-                 {keyPageUp, 1},   {keyPageUp, 0},   {keyPageUp, 0},   {102, 1},         {100, 0},
-                 {103, 1},         {101, 0}};
+                 {keyPageUp, 1},   {keyPageUp, 0},   {keyPageUp, 0},   {arrowRight, 1},  {arrowLeft, 0},
+                 {arrowDown, 1},   {arrowUp, 0}};
     for (const auto& step : steps) {
         specialDown(step.key, 0, 0);
         EXPECT_EQ(screens.helpPage, step.page) << step.key;
@@ -138,12 +138,12 @@ TEST_F(Teaching, ASessionAtFourTimesReplaysExactly) {
     inputKeyDown('+');
     inputKeyUp('+');
     inputKeyDown('q');
-    inputSpecialDown(101);
+    inputSpecialDown(arrowUp);
     for (int i = 0; i < 200; ++i) {
         playFor(16);
         frame();
     }
-    inputSpecialUp(101);
+    inputSpecialUp(arrowUp);
     inputKeyDown('w');
     for (int i = 0; i < 2000; ++i) {
         playFor(16);

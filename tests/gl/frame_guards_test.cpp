@@ -10,6 +10,7 @@
 
 #include "gl_capture.h"
 #include "render/city_draw.h"
+#include "presented_frame.h"
 #include "render/frame.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
@@ -66,7 +67,7 @@ protected:
         glcapture::defaultMaterial();
         resetGame();
         glViewport(0, 0, 800, 600);
-        game.animationsOn = -1;  // no models in these pictures
+        game.animationsOn = false;  // no models in these pictures
         game.month = 3;          // no seasonal step, no July fog
         game.walkerZ = -15;      // eye 15 behind the car, as at start-up
     }
@@ -148,7 +149,7 @@ TEST_F(FrameGuards, FloorBelowTheGrassPlane) {
         float halfSide;
         float sMax;
     } cases[] = {{"floor", -1.1f, 400, 0}, {"grass", -1, 200, 100}};
-    game.linesOn = -1;
+    game.linesOn = false;
     glTexCoord2f(0, 0);
     std::vector<FedPrimitive> drawn = glcapture::feedbackOf([] { drawGround(texGrass); }, 1000);
     // Each quad reaches feedback as the two triangles GL splits it into.

@@ -114,7 +114,7 @@ protected:
         resetGame();
         fakeNow = 1000;
         setElapsedSource(fakeElapsed);
-        game.animationsOn = -1;
+        game.animationsOn = false;
         game.month = 10;
         game.day = 18;  // the widest date
         raiseGameSpeed();

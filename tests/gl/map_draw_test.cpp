@@ -212,7 +212,7 @@ TEST_F(MapDrawTest, GivesBackTheClientArraysPointSizeAndScissor) {
 }
 
 TEST_F(MapDrawTest, FrameAfterClosingTheMapIsTheFrameBeforeOpeningIt) {
-    game.animationsOn = -1;  // no scenery moving between the frames
+    game.animationsOn = false;  // no scenery moving between the frames
     game.month = 3;
     composeFrame();
     composeFrame();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "presented_frame.h"
 #include "render/frame.h"
 #include "render/screenshot.h"
 #include "render/textures.h"
@@ -40,7 +41,7 @@ protected:
         fakeNow = 1000;
         setElapsedSource(fakeElapsed);
         glViewport(0, 0, 800, 600);
-        game.animationsOn = -1;
+        game.animationsOn = false;
         game.month = 3;  // the ground keeps its colour
         game.walkerZ = -15;
         Building b;

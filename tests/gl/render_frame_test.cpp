@@ -12,6 +12,7 @@
 #include "gl_capture.h"
 #include "render/camera_setup.h"
 #include "render/city_draw.h"
+#include "presented_frame.h"
 #include "render/frame.h"
 #include "render/gl_buffers.h"
 #include "render/glut_shapes.h"
@@ -59,7 +60,7 @@ protected:
         texturesLoaded();
         resetGame();
         resize(800, 600);
-        game.animationsOn = -1;  // no models in these pictures
+        game.animationsOn = false;  // no models in these pictures
         game.month = 3;          // no seasonal step, no July fog
         game.walkerZ = -15;      // eye 15 behind the car, as at start-up
     }
@@ -148,7 +149,7 @@ TEST_F(RenderFrameTest, GridIsDrawnOnlyWhileLinesAreOn) {
     // their depth comes out nearer than the plane's, so the main view shows
     // them in part and the top view not at all.
     FrameImage withGrid = frame();
-    game.linesOn = -1;
+    game.linesOn = false;
     FrameImage without = frame();
     int changedOnGround = 0, changedInSky = 0;
     for (int y = 0; y < 600; ++y) {

@@ -27,10 +27,10 @@
 
 namespace {
 
-// One frame as the game draws and shows it: the update around the drawing.
+// One frame as the game draws it: the update around the drawing.
 void playedFrame() {
     beginFrame();
-    drawFrame();
+    composeFrame();
     glutSwapBuffers();
     endFrame();
 }
