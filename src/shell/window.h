@@ -29,8 +29,9 @@ void onMouseDrag(void (*drag)(int x, int y));
 // The player closed the window: it is gone once `close` returns. `close`
 // ends the loop, or opens another window; with no window left the loop ends.
 void onWindowClose(void (*close)());
-// The system's session ends (Windows' WM_ENDSESSION): the process may be
-// ended at any moment after `end` returns, so it must keep what matters.
+// The system's session ends (Windows' WM_ENDSESSION): the system ends the
+// process as soon as it is told, so `end` keeps what matters and asks for a
+// quit, and the process then ends at once with that quit's status.
 void onSessionEnd(void (*end)());
 // A fatal error of the window system or of GL, as one line, before the
 // window system ends the process.

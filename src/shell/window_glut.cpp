@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,7 @@ void (*specialUpHandler)(int, int, int) = nullptr;
 void (*dragHandler)(int, int) = nullptr;
 void (*closeHandler)() = nullptr;
 void (*fatalErrorHandler)(const char*) = nullptr;
+void (*sessionEndHandler)() = nullptr;
 
 void drawCallback() {
     if (!quitting && drawHandler) drawHandler();
@@ -77,6 +79,14 @@ void motionCallback(int x, int y) {
 void closeCallback() {
     if (!quitting && closeHandler) closeHandler();
     if (--openWindows == 0) quitWindowLoop(0);
+}
+
+// The system ends the process as soon as its session's end is heard: the
+// loop can't end it, so the process ends here, with the quit's status.
+void sessionEndCallback() {
+    if (!quitting && sessionEndHandler) sessionEndHandler();
+    std::fflush(nullptr);
+    std::_Exit(quitting ? quitStatus : 0);
 }
 
 void fatalErrorCallback(const char* format, va_list arguments) {
@@ -154,7 +164,10 @@ void onSpecialKeyDown(void (*callback)(int, int, int)) { specialDownHandler = ca
 void onSpecialKeyUp(void (*callback)(int, int, int)) { specialUpHandler = callback; }
 void onMouseDrag(void (*callback)(int, int)) { dragHandler = callback; }
 void onWindowClose(void (*callback)()) { closeHandler = callback; }
-void onSessionEnd(void (*end)()) { watchSessionEnd(end); }
+void onSessionEnd(void (*end)()) {
+    sessionEndHandler = end;
+    watchSessionEnd(sessionEndCallback);
+}
 void onWindowFatalError(void (*report)(const char*)) {
     fatalErrorHandler = report;
     glutInitErrorFunc(fatalErrorCallback);

@@ -11,7 +11,7 @@ WNDPROC freeglutWindowProc = nullptr;
 void (*sessionEnd)() = nullptr;
 
 // After WM_ENDSESSION the process may be ended at any moment, so what the
-// game keeps at its end is kept right here.
+// game keeps at its end is kept right here, and the process ends.
 LRESULT CALLBACK sessionAwareProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ENDSESSION && wParam && sessionEnd) sessionEnd();
     return CallWindowProcW(freeglutWindowProc, window, message, wParam, lParam);
