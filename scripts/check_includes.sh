@@ -23,7 +23,7 @@ allowed() {  # folder -> the folders it may include from
 }
 
 GL_BACK_ENDS="render/device_gl1.cpp render/gl_buffers.cpp render/gl_buffers_win.cpp
-  shell/window.cpp shell/sessions.cpp shell/main_win.cpp platform/display.cpp platform/x_autorepeat.cpp"
+  shell/window_glut.cpp shell/window_glut_x11.cpp"
 
 status=0
 for file in $(grep -l '^#include <GL/' */*.h */*.cpp); do

@@ -1,6 +1,5 @@
 #include "platform/display.h"
 
-#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -44,27 +43,3 @@ int keepDriverLoaded(struct dl_phdr_info* info, size_t, void*) {
 }  // namespace
 
 void keepGlDriverLoaded() { dl_iterate_phdr(keepDriverLoaded, nullptr); }
-
-namespace {
-
-Atom deleteWindowAtom = None;
-
-// Never picks an event (each stays in the queue for freeglut); notes whether
-// one of them asks to close the window.
-Bool noteCloseRequest(Display*, XEvent* event, XPointer found) {
-    if (event->type == ClientMessage && static_cast<Atom>(event->xclient.data.l[0]) == deleteWindowAtom)
-        *reinterpret_cast<bool*>(found) = true;
-    return False;
-}
-
-}  // namespace
-
-bool windowCloseWaiting() {
-    Display* display = glXGetCurrentDisplay();
-    if (!display) return false;
-    if (deleteWindowAtom == None) deleteWindowAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    bool found = false;
-    XEvent event;
-    XCheckIfEvent(display, &event, noteCloseRequest, reinterpret_cast<XPointer>(&found));  // reads what arrived
-    return found;
-}

@@ -22,8 +22,3 @@ void releaseDisplay(DisplayProbe* probe);
 // leaked, with no names on the stacks. Call once a window is open to keep the
 // driver loaded until the process ends, so the checker can see its globals.
 void keepGlDriverLoaded();
-
-// True when the window manager has asked the window to close and freeglut
-// has not yet heard it: a look at the X events waiting, taking none away.
-// Lets a long frame stop early; false before a GL window is current.
-bool windowCloseWaiting();

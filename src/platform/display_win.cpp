@@ -14,7 +14,3 @@ DisplayProbe* holdDisplay(const char*, int) {
 void releaseDisplay(DisplayProbe*) {}
 
 void keepGlDriverLoaded() {}
-
-// A close reaches freeglut's window procedure as a sent message, never
-// waiting in the queue to be seen.
-bool windowCloseWaiting() { return false; }

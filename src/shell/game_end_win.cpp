@@ -1,6 +1,6 @@
-// The Windows side of game_end.h: Ctrl-C and Ctrl-Break, the console closed,
-// and the end of the Windows session ask the game to end as SIGINT and
-// SIGTERM do on Linux.
+// The Windows side of game_end.h: Ctrl-C and Ctrl-Break and the console
+// closed ask the game to end as SIGINT and SIGTERM do on Linux. (The end of
+// the Windows session reaches the game through its window: onSessionEnd.)
 #include "shell/game_end.h"
 
 #include <windows.h>
@@ -8,7 +8,6 @@
 namespace {
 
 volatile LONG endAsked = 0;
-WNDPROC glutWindowProc = nullptr;
 
 // Runs on a thread of its own. Ctrl-C only asks; for the console's closing,
 // the logoff and the shutdown Windows ends the process when this returns,
@@ -20,33 +19,8 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     return TRUE;
 }
 
-// The session ends: after WM_ENDSESSION the process may be ended at any
-// moment, so the end action runs right here.
-LRESULT CALLBACK sessionAwareProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_ENDSESSION && wParam) {
-        runEndAction();
-        ExitProcess(0);
-    }
-    return CallWindowProcW(glutWindowProc, window, message, wParam, lParam);
-}
-
-// The thread's windows include the input method's: only freeglut's own, of
-// its window class, is watched.
-BOOL CALLBACK watchWindow(HWND window, LPARAM) {
-    wchar_t className[16] = L"";
-    GetClassNameW(window, className, 16);
-    if (glutWindowProc || lstrcmpW(className, L"FREEGLUT") != 0) return TRUE;
-    glutWindowProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sessionAwareProc)));
-    return FALSE;
-}
-
 }  // namespace
 
-void catchEndSignals() {
-    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-    // The game's window, once open, hears the session's end.
-    EnumThreadWindows(GetCurrentThreadId(), watchWindow, 0);
-}
+void catchEndSignals() { SetConsoleCtrlHandler(onConsoleEvent, TRUE); }
 
 bool endRequested() { return endAsked != 0; }

@@ -6,15 +6,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <GL/freeglut.h>
-
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/utf8_win.h"
 #include "shell/sessions.h"
+#include "shell/window.h"
 
 namespace {
 
@@ -79,11 +77,10 @@ void showInBox(const std::string& opening, const std::string& lines) {
     MessageBoxW(nullptr, wideFromUtf8(text).c_str(), L"Vilarota", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-// freeglut's fatal errors (no window, no pixel format): the line goes to
-// stderr as freeglut would print it, then into the box; freeglut then exits.
-void glutFatalError(const char* format, va_list arguments) {
-    char line[1024];
-    std::vsnprintf(line, sizeof line, format, arguments);
+// The window system's fatal errors (no window, no pixel format): the line
+// goes to stderr as freeglut would print it, then into the box; the window
+// system then ends the process.
+void windowFatalError(const char* line) {
     std::fprintf(stderr, "Vilarota: freeglut: %s\n", line);
     showInBox("O Vilarota parou por um erro da janela ou do OpenGL:", line);
 }
@@ -108,7 +105,7 @@ std::vector<std::string> utf8Arguments() {
 
 int main() {
     connectOutput();
-    glutInitErrorFunc(glutFatalError);
+    onWindowFatalError(windowFatalError);
     SetUnhandledExceptionFilter(unexpectedEnd);
     std::vector<std::string> arguments = utf8Arguments();
     std::vector<char*> argv;

@@ -1,6 +1,5 @@
 #include "shell/sessions.h"
 
-#include <GL/freeglut.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +28,7 @@
 #include "shell/demo_file.h"
 #include "shell/demo_source.h"
 #include "shell/game_end.h"
+#include "shell/game_window.h"
 #include "shell/game_loop.h"
 #include "shell/help_text.h"
 #include "shell/screen_keys.h"
@@ -44,6 +44,13 @@ namespace {
 
 CommandLine commandLine;
 
+// The end of the system's session: the process may end at any moment once
+// the window has heard it, so the end action runs right away.
+void endAtSessionEnd() {
+    runEndAction();
+    quitWindowLoop(0);
+}
+
 // ---------------------------------------------------------------- replays
 
 // Ends a replay with the outcome: for a timed one, only when it failed.
@@ -53,7 +60,7 @@ void endReplay(bool quietWhenMatching) {
     const char* saveOut = commandLine.saveOut.empty() ? nullptr : commandLine.saveOut.c_str();
     const int status = finishReplay(saveOut, message);
     if (status != 0 || !quietWhenMatching) std::fprintf(status == 0 ? stdout : stderr, "\n%s\n", message.c_str());
-    std::exit(status);
+    quitWindowLoop(status);
 }
 
 // Closing the window, SIGINT, SIGTERM or SIGHUP end a replay between two frames, with
@@ -62,7 +69,14 @@ void replayStoppedEarly() {
     std::string message;
     const int status = stopReplay(endRequested() ? "by a signal" : "by closing the window", message);
     std::fprintf(stderr, "\n%s\n", message.c_str());
-    std::exit(status);
+    quitWindowLoop(status);
+}
+
+// A replay's timer call: false when a signal ended the replay instead.
+bool replayGoesOn() {
+    if (!endRequested()) return true;
+    runEndAction();
+    return false;
 }
 
 // Real time: the replay runs as many ticks per elapsed millisecond as the
@@ -70,10 +84,10 @@ void replayStoppedEarly() {
 // pausedFrameMs without ticks: its frames are shown at that pace again, and
 // the ticks' clock stands still meanwhile, so the pause lasts as long and is
 // not made up afterwards.
-void playTimer(int) {
+void playTimer() {
     static int lastMs = windowElapsedMs();
     static std::int64_t targetTicks = 0;
-    if (endRequested()) runEndAction();
+    if (!replayGoesOn()) return;
     const int now = windowElapsedMs();
     targetTicks += static_cast<std::int64_t>(now - lastMs) * gameSpeed();
     lastMs = now;
@@ -82,12 +96,12 @@ void playTimer(int) {
             replayFrame();
             if (gamePaused()) {
                 targetTicks = ticksRun();
-                glutTimerFunc(pausedFrameMs, playTimer, 0);
+                setWindowTimer(pausedFrameMs, playTimer);
             } else {
-                glutTimerFunc(0, playTimer, 0);
+                setWindowTimer(0, playTimer);
             }
             break;
-        case ReplayStep::caughtUp: glutTimerFunc(1, playTimer, 0); break;
+        case ReplayStep::caughtUp: setWindowTimer(1, playTimer); break;
         default: endReplay(false);
     }
 }
@@ -114,15 +128,15 @@ void reportTimedemo(const Timedemo& t) {
 
 // Every recorded frame, with the ticks before it, as fast as the machine can:
 // one frame a timer call, so the window and the signals are heard between.
-void timedemoTimer(int) {
+void timedemoTimer() {
     static Timedemo timing;
-    if (endRequested()) runEndAction();
+    if (!replayGoesOn()) return;
     if (replayStep(maxDemoTicks) == ReplayStep::frame) {
         replayFrame();
         rdFinish();
         timing.frameMs.push_back(msSince(timing.last));
         timing.last = std::chrono::steady_clock::now();
-        glutTimerFunc(0, timedemoTimer, 0);
+        setWindowTimer(0, timedemoTimer);
         return;
     }
     reportTimedemo(timing);
@@ -144,10 +158,10 @@ int runReplay() {
     setUpScenery();
     useScenerySeedFromReplay(false);
     catchEndSignals();
+    onSessionEnd(endAtSessionEnd);
     setEndAction(replayStoppedEarly);
-    glutTimerFunc(0, timed ? timedemoTimer : playTimer, 0);
-    glutMainLoop();
-    return 0;
+    setWindowTimer(0, timed ? timedemoTimer : playTimer);
+    return runWindowLoop();
 }
 
 // ---------------------------------------------------------------- play
@@ -252,13 +266,13 @@ void quitGame() {
         showQuitProblem(why);
         return;
     }
-    endGameNow(0);
+    quitWindowLoop(0);
 }
 
 // "Sair sem salvar": the recording ends as usual; the play is not kept.
 void quitWithoutSaving() {
     setEndAction(finishRecording);
-    endGameNow(0);
+    quitWindowLoop(0);
 }
 
 // The menu's "Mostrar a pasta do jogo": the file manager shows the play
@@ -301,11 +315,13 @@ int play() {
     setUpScenery();
     recordSceneryReadings(false);
     catchEndSignals();
+    onSessionEnd(endAtSessionEnd);
     setEndAction(endOfGame);
     gameTimer(0);
     finishOpeningSdlAudio();  // the first frame is up: now the music starts
-    glutMainLoop();
-    return 0;
+    // The loop ends on a quit (the window's close, Sair, a signal); the end
+    // action then runs, and the process ends at once.
+    endGameNow(runWindowLoop());
 }
 
 // Finds the assets and moves into the folder the game plays in (see
@@ -383,7 +399,7 @@ int runGame(int argc, char** argv) {
     if (recordingRefused()) return 2;
     const bool plays = commandLine.mode == RunMode::play || commandLine.mode == RunMode::record;
     const FolderLock lock = plays ? takePlayFolder() : FolderLock::held;
-    openWindow(commandLine.glutArgs);
+    openGameWindow(commandLine.glutArgs);
     if (lock == FolderLock::takenByAnother)
         showNoticeAndExit("Outro Vilarota ja esta aberto nesta pasta: feche-o antes de abrir outro", 1);
     if (commandLine.mode == RunMode::replay || commandLine.mode == RunMode::timedemo) return runReplay();

@@ -1,33 +1,59 @@
-// The game's GLUT window: opening it, its callbacks (keys through the
-// auto-repeat filter, the mouse drag, reshape, close), the timer that runs
-// the game's loop, and the frame on the screen with its F12 screenshot.
+// The window and its main loop, as the game meets them on any system: the
+// window's opening, size and full screen, its callbacks (draw, size, keys,
+// mouse drag, close), timers, the buffer swap, and the loop a quit ends.
 #pragma once
-#include <string>
 #include <vector>
 
-// Opens the 800 by 600 window, or ends the process with one line when there
-// is no display. `arguments` are GLUT's own options and the program name.
-void openWindow(std::vector<char*>& arguments);
+// Sets the window system up: `arguments` are its own options after the
+// program's name (a missing display ends the process, as the system says).
+void initWindowSystem(std::vector<char*>& arguments);
+// Opens a double-buffered RGB window with a depth buffer at the screen's top
+// left and makes it current; the callbacks below are then the new window's.
+void openWindow(int width, int height, const char* title);
+void toggleFullscreen();
+// Asks for the window to be drawn again: the draw callback runs soon.
+void redrawWindow();
+// Shows the frame just drawn into the back buffer.
+void swapWindowBuffers();
 
-// Shows `text` alone in the window until a key, the window's close or ten
-// seconds end the process with `status` (a game that can't start says why
-// where a player started from the desktop menu can see it).
-[[noreturn]] void showNoticeAndExit(const std::string& text, int status);
+// The callbacks of the window opened last. Keys come as the game's codes
+// (shell/key_codes.h): characters for keyDown, special keys for specialDown,
+// with the pointer's place in the window.
+void onWindowDraw(void (*draw)());
+void onWindowReshape(void (*reshape)(int width, int height));
+void onKeyDown(void (*keyDown)(unsigned char key, int x, int y));
+void onKeyUp(void (*keyUp)(unsigned char key, int x, int y));
+void onSpecialKeyDown(void (*specialDown)(int key, int x, int y));
+void onSpecialKeyUp(void (*specialUp)(int key, int x, int y));
+void onMouseDrag(void (*drag)(int x, int y));
+// The player closed the window: it is gone once `close` returns. `close`
+// ends the loop, or opens another window; with no window left the loop ends.
+void onWindowClose(void (*close)());
+// The system's session ends (Windows' WM_ENDSESSION): the system ends the
+// process as soon as it is told, so `end` keeps what matters and asks for a
+// quit, and the process then ends at once with that quit's status.
+void onSessionEnd(void (*end)());
+// A fatal error of the window system or of GL, as one line, before the
+// window system ends the process.
+void onWindowFatalError(void (*report)(const char* line));
 
-// Play: every callback, the frame as the display function.
-void registerPlayCallbacks();
-// Replays: the window only shows what the replay draws.
-void registerReplayCallbacks();
-
-// GLUT's elapsed milliseconds, the loop's clock in play.
+// Milliseconds since the window system started: the loop's clock in play.
 int windowElapsedMs();
-// Arms the window's timer, which settles key releases, then runs gameTimer.
-void armGameTimer(int delayMs);
+// Calls `onTime` once, after at least `delayMs`, from the loop.
+void setWindowTimer(int delayMs, void (*onTime)());
 
-// One frame in play (recorded, updated, drawn, screenshot if asked, shown)
-// and one replayed frame (updated and drawn).
-void displayFrame();
-void replayFrame();
+// True when the player has asked to close the window and its close callback
+// has not run yet (lets a long frame stop early).
+bool windowCloseWaiting();
+// Asks the system to send a held key's repeats as presses alone; false when
+// it can't (its repeats then come as a release and a press).
+bool windowPressOnlyRepeats();
 
-void reshapeProjection(int width, int height);
-void reshape(int width, int height);
+// Runs the loop: each turn hears the window's events, runs the timers that
+// are due and draws what was asked for, then waits for the next event or
+// timer. Returns once quitWindowLoop is called; no callback runs after that
+// until the loop runs again.
+int runWindowLoop();
+// Ends the running loop; runWindowLoop returns `status` (the first one asked
+// for in this run).
+void quitWindowLoop(int status);

@@ -1,6 +1,5 @@
-#include "shell/window.h"
+#include "shell/game_window.h"
 
-#include <GL/freeglut.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +20,6 @@
 #include "platform/file_replace.h"
 #include "platform/game_folders.h"
 #include "platform/heap.h"
-#include "platform/x_autorepeat.h"
 #include "render/camera_setup.h"
 #include "render/city_draw.h"
 #include "render/device.h"
@@ -38,9 +36,11 @@
 #include "shell/game_end.h"
 #include "shell/game_loop.h"
 #include "shell/help_text.h"
+#include "shell/key_codes.h"
 #include "shell/key_repeat.h"
 #include "shell/keyboard.h"
 #include "shell/screen_keys.h"
+#include "shell/window.h"
 #include "vehicle/camera.h"
 #include "world/game_state.h"
 #include "world/messages.h"
@@ -69,17 +69,23 @@ void drawCloseProblem() {
     drawOverlayText(20, 110, "t ou Enter: tentar de novo", TextFont::helvetica18);
     drawOverlayText(20, 136, "s ou fechar a janela: Sair sem salvar", TextFont::helvetica18);
     endOverlay();
-    glutSwapBuffers();
+    swapWindowBuffers();
 }
 
 void closeProblemKey(unsigned char key, int, int) {
     const int letter = std::tolower(key);
-    if (letter == 's') std::exit(0);
+    if (letter == 's') {
+        quitWindowLoop(0);
+        return;
+    }
     if (letter != 't' && key != '\r' && key != '\n') return;
     std::string why;
-    if (autosaveIfChanged(&why) != AutosaveOutcome::failed) std::exit(0);
+    if (autosaveIfChanged(&why) != AutosaveOutcome::failed) {
+        quitWindowLoop(0);
+        return;
+    }
     closeProblem = why;
-    glutPostRedisplay();
+    redrawWindow();
 }
 
 void closeProblemReshape(int width, int height) {
@@ -88,40 +94,46 @@ void closeProblemReshape(int width, int height) {
     rdViewport(0, 0, width, height);
 }
 
-// The window's close in play: the end action keeps the play; when it can't,
-// the game's window is gone all the same (GLUT closes it), so the choice
+// The window's close in play: the end action keeps the play and the loop
+// ends; when it can't, the game's window is gone all the same, so the choice
 // opens in a window of its own. Closing that one too leaves without saving.
 void onPlayWindowClose() {
-    if (processEnding) return;  // GLUT closes its windows as the process exits
-    if (gameWindowGone) std::exit(0);
+    if (processEnding) return;  // the window system closes its windows as the process exits
+    if (gameWindowGone) {
+        quitWindowLoop(0);
+        return;
+    }
     runEndAction();
-    if (lastAutosaveFailure().empty()) endGameNow(0);
+    if (lastAutosaveFailure().empty()) {
+        quitWindowLoop(0);
+        return;
+    }
     gameWindowGone = true;
     closeProblem = lastAutosaveFailure();
-    glutInitWindowSize(std::max(640, overlayTextWidth("Motivo: " + closeProblem, TextFont::helvetica12) + 40), 170);
-    glutCreateWindow("Vilarota - o jogo nao salvo nao pode ser guardado");
-    glutDisplayFunc(drawCloseProblem);
-    glutReshapeFunc(closeProblemReshape);
-    glutKeyboardFunc(closeProblemKey);
-    glutCloseFunc(onPlayWindowClose);
+    openWindow(std::max(640, overlayTextWidth("Motivo: " + closeProblem, TextFont::helvetica12) + 40), 170,
+               "Vilarota - o jogo nao salvo nao pode ser guardado");
+    onWindowDraw(drawCloseProblem);
+    onWindowReshape(closeProblemReshape);
+    onKeyDown(closeProblemKey);
+    onWindowClose(onPlayWindowClose);
 }
 
-// A signal only asks the game to end; it ends here, in a timer call: before
-// the game's timer, or right after it when the signal came during its ticks
-// or its frame (gameTimer stops early then). Key releases held back as
+// A signal only asks the game to end; the loop ends here, in a timer call:
+// before the game's timer, or right after it when the signal came during its
+// ticks or its frame (gameTimer stops early then). Key releases held back as
 // possible auto-repeats take effect before the game's timer runs its ticks.
-void onTimer(int value) {
+void onTimer() {
     if (gameWindowGone) return;  // the game is over; only the choice after a failed autosave is left
     if (!endRequested()) {
         settleKeyReleases();
-        gameTimer(value);
+        gameTimer(0);
     }
-    if (endRequested()) endGameNow(0);
+    if (endRequested()) quitWindowLoop(0);
 }
 
 
-// freeglut ends the process with its own message when there is no display;
-// say it plainly instead. The display is the one glutInit will open (its
+// The window system ends the process with its own message when there is no display;
+// say it plainly instead. The display is the one the window system will open (its
 // -display argument, else $DISPLAY); a server busy resetting gets two seconds.
 DisplayProbe* requireDisplay(const char* name) {
     DisplayProbe* probe = name ? holdDisplay(name, 2000) : nullptr;
@@ -189,7 +201,7 @@ void displayFrame() {
     // as a replay of the recording will change it.
     if (!endComing()) {
         if (takeScreenshotRequest()) takeScreenshot();
-        glutSwapBuffers();
+        swapWindowBuffers();
     }
     endFrame();
 }
@@ -200,7 +212,7 @@ void replayFrame() {
     beginFrame();
     composeFrame();
     if (takeScreenshotRequest()) takeScreenshot();
-    glutSwapBuffers();
+    swapWindowBuffers();
     endFrame();
 }
 
@@ -210,8 +222,8 @@ namespace {
 // special key goes to the game, F12 (the screenshot) included, so a
 // recording replays its screenshots.
 void specialKeyDown(int key, int x, int y) {
-    if (key == GLUT_KEY_F11) {
-        glutFullScreenToggle();
+    if (key == keyF11) {
+        toggleFullscreen();
     } else {
         repeatAwareSpecialDown(key, x, y);
     }
@@ -235,13 +247,12 @@ void drawNotice() {
     drawOverlayText(left + 20, top + 32, noticeText, TextFont::helvetica18, 1, 0.85f, 0.3f);
     drawOverlayText(left + 20, top + 60, "Qualquer tecla fecha esta janela", TextFont::helvetica12, 0.8f, 0.8f, 0.8f);
     endOverlay();
-    glutSwapBuffers();
+    swapWindowBuffers();
 }
 
-void endNotice() { std::exit(noticeStatus); }
+void endNotice() { quitWindowLoop(noticeStatus); }
 void endNoticeOnKey(unsigned char, int, int) { endNotice(); }
 void endNoticeOnSpecial(int, int, int) { endNotice(); }
-void endNoticeOnTimer(int) { endNotice(); }
 void noticeReshape(int width, int height) {
     game.windowWidth = width;
     game.windowHeight = height;
@@ -253,57 +264,47 @@ void noticeReshape(int width, int height) {
 void showNoticeAndExit(const std::string& text, int status) {
     noticeText = text;
     noticeStatus = status;
-    glutDisplayFunc(drawNotice);
-    glutReshapeFunc(noticeReshape);
-    glutKeyboardFunc(endNoticeOnKey);
-    glutSpecialFunc(endNoticeOnSpecial);
-    glutCloseFunc(endNotice);
-    glutTimerFunc(10000, endNoticeOnTimer, 0);
-    glutMainLoop();
-    std::exit(status);
+    onWindowDraw(drawNotice);
+    onWindowReshape(noticeReshape);
+    onKeyDown(endNoticeOnKey);
+    onSpecialKeyDown(endNoticeOnSpecial);
+    onWindowClose(endNotice);
+    setWindowTimer(10000, endNotice);
+    std::exit(runWindowLoop());
 }
 
 void registerPlayCallbacks() {
-    glutDisplayFunc(displayFrame);
-    glutReshapeFunc(reshape);
-    glutKeyboardFunc(repeatAwareKeyDown);
-    glutKeyboardUpFunc(repeatAwareKeyUp);
-    glutSpecialFunc(specialKeyDown);
-    glutSpecialUpFunc(repeatAwareSpecialUp);
-    glutMotionFunc(mouseMotion);
-    // The close callback decides whether the process ends (onPlayWindowClose).
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-    glutCloseFunc(onPlayWindowClose);
+    onWindowDraw(displayFrame);
+    onWindowReshape(reshape);
+    onKeyDown(repeatAwareKeyDown);
+    onKeyUp(repeatAwareKeyUp);
+    onSpecialKeyDown(specialKeyDown);
+    onSpecialKeyUp(repeatAwareSpecialUp);
+    onMouseDrag(mouseMotion);
+    onWindowClose(onPlayWindowClose);
     std::atexit(noteProcessEnding);  // runs before GLUT's own clean-up, registered earlier
     setCityDrawStop(endComing);
 }
 
-void openWindow(std::vector<char*>& arguments) {
-    int argc = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    // glutInit takes its own arguments out of argv: read the display first.
-    const char* display = displayName(argc, arguments.data());
+void openGameWindow(std::vector<char*>& arguments) {
+    // The window system takes its own arguments out: read the display first.
+    const char* display = displayName(static_cast<int>(arguments.size()), arguments.data());
     DisplayProbe* probe = requireDisplay(display);
     keepFrameMemory();
-    glutInit(&argc, arguments.data());
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(800, 600);
-    glutInitWindowPosition(0, 0);
-    glutCreateWindow("Vilarota - feito pela equipe Vilarota");
+    initWindowSystem(arguments);
+    openWindow(800, 600, "Vilarota - feito pela equipe Vilarota");
     releaseDisplay(probe);
     keepGlDriverLoaded();
-    setReleasesAreReal(requestPressOnlyRepeats());
+    setReleasesAreReal(windowPressOnlyRepeats());
 }
 
 void registerReplayCallbacks() {
-    glutDisplayFunc(noDisplay);
-    glutReshapeFunc(reshapeProjection);
-    glutCloseFunc(runEndAction);
+    onWindowDraw(noDisplay);
+    onWindowReshape(reshapeProjection);
+    onWindowClose(runEndAction);
 }
 
-int windowElapsedMs() { return glutGet(GLUT_ELAPSED_TIME); }
-
-void armGameTimer(int delayMs) { glutTimerFunc(static_cast<unsigned>(delayMs), onTimer, 0); }
+void armGameTimer(int delayMs) { setWindowTimer(delayMs, onTimer); }
 
 void reshape(int width, int height) {
     inputReshape(width, height);
