@@ -59,12 +59,40 @@ void main() {
     vec4 eye = uModelview * vec4(aPosition, 1.0);
     vec4 clip = uProjection * eye;
     if (aAcross.w != 0.0) {
-        // A wide line's corner: moved across the line by half its width in
-        // pixels, along y for a line more horizontal than vertical, else x.
-        vec4 other = uProjection * (uModelview * vec4(aAcross.xyz, 1.0));
-        vec2 d = (other.xy / other.w - clip.xy / clip.w) * uViewportSize;
-        vec2 side = abs(d.x) >= abs(d.y) ? vec2(0.0, 1.0) : vec2(1.0, 0.0);
-        clip.xy += side * aAcross.w * 2.0 / uViewportSize * clip.w;
+        // A wide line's corner. The line is first cut to the view volume (a
+        // few pixels wider than the window), as GL clips a line before
+        // widening it: a rasteriser draws a sliver reaching far outside the
+        // window too thick. Then the corner moves across the line by half
+        // its width in pixels, along y for a line more horizontal than
+        // vertical, else along x.
+        vec4 otherEye = uModelview * vec4(aAcross.xyz, 1.0);
+        vec4 other = uProjection * otherEye;
+        vec2 wider = 1.0 + 8.0 / uViewportSize;
+        vec4 planes[6];
+        planes[0] = vec4(1.0, 0.0, 0.0, wider.x);
+        planes[1] = vec4(-1.0, 0.0, 0.0, wider.x);
+        planes[2] = vec4(0.0, 1.0, 0.0, wider.y);
+        planes[3] = vec4(0.0, -1.0, 0.0, wider.y);
+        planes[4] = vec4(0.0, 0.0, 1.0, 1.0);
+        planes[5] = vec4(0.0, 0.0, -1.0, 1.0);
+        float near = 0.0, far = 1.0;
+        for (int i = 0; i < 6; ++i) {
+            float a = dot(planes[i], clip), b = dot(planes[i], other);
+            if (a < 0.0 && b < 0.0) far = -1.0;
+            else if (a < 0.0) near = max(near, a / (a - b));
+            else if (b < 0.0) far = min(far, a / (a - b));
+        }
+        if (near > far) {
+            clip = vec4(0.0, 0.0, 2.0, 1.0);  // nothing of the line is seen
+        } else {
+            vec4 start = clip;
+            clip = mix(start, other, near);
+            other = mix(start, other, far);
+            eye = mix(eye, otherEye, near);
+            vec2 d = (other.xy / other.w - clip.xy / clip.w) * uViewportSize;
+            vec2 side = abs(d.x) >= abs(d.y) ? vec2(0.0, 1.0) : vec2(1.0, 0.0);
+            clip.xy += side * aAcross.w * 2.0 / uViewportSize * clip.w;
+        }
     }
     gl_Position = clip;
     gl_PointSize = uPointSize;
