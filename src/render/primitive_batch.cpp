@@ -67,7 +67,8 @@ void appendPrimitive(unsigned primitive, float lineWidth, const std::vector<Batc
             for (size_t i = 0; i + 3 < n; i += 4) appendQuad(v[i], v[i + 1], v[i + 2], v[i + 3], out);
             return;
         case RD_QUAD_STRIP:
-            for (size_t i = 0; i + 3 < n; i += 2) appendQuad(v[i], v[i + 1], v[i + 3], v[i + 2], out);
+            // Split on the first-to-fourth diagonal, as Mesa splits it.
+            for (size_t i = 0; i + 3 < n; i += 2) appendQuad(v[i + 2], v[i], v[i + 1], v[i + 3], out);
             return;
         default: return;
     }

@@ -1,6 +1,7 @@
 // The screenshot tool's shots drawn in the browser through the web render
 // device: each shot named in the page's query (?day.png,night.png; all when
-// there is none) is drawn twice, as the Linux tool draws it, then its pixels
+// there is none) is drawn twice, as the Linux tool draws it (the second
+// frame timed, "frame NAME: N ms"), then its pixels
 // are printed to the console as base64 lines ("shot NAME WIDTH HEIGHT",
 // "pixels ...", "end NAME"), RGB rows bottom first; "done" ends the run.
 // scripts/web-frame.sh builds it, runs it in headless Chromium and compares
@@ -86,7 +87,10 @@ int main() {
         if (!wanted(query, shot.file)) continue;
         setUpShot(shot, width, height);
         playedFrame();
+        const double start = emscripten_get_now();
         playedFrame();
+        rdFinish();
+        std::printf("frame %s: %.1f ms\n", shot.file, emscripten_get_now() - start);
         printPixels(shot.file);
     }
     std::printf("done\n");
