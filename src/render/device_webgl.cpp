@@ -61,6 +61,16 @@ struct Settings {
     bool rasterValid = true;
 };
 
+// The uniforms, each with its place in the device's record of what it sent.
+enum UniformSlot {
+    slotProjection, slotModelview, slotNormalMatrix, slotViewportSize, slotPointSize, slotLighting, slotLight0,
+    slotColorMaterial, slotLightDirection, slotLightAmbient, slotLightDiffuse, slotLightSpecular, slotMaterialAmbient,
+    slotMaterialDiffuse, slotMaterialSpecular, slotMaterialEmission, slotShininess, slotTexturing, slotFog,
+    slotFogDensity, slotFogColor, uniformSlots
+};
+// Depth test, blend, scissor test, cull face, the blend factors, viewport, scissor.
+constexpr int fragmentValues = 14;
+
 // What the vertices gathered so far are waiting to be drawn as.
 enum class BatchKind { geometry, text12, text18 };
 
@@ -81,6 +91,13 @@ struct Device {
     BatchMode pendingMode = BatchMode::triangles;
     BatchKind pendingKind = BatchKind::geometry;
     GlyphAtlas atlases[2];
+    // What the context was last given, so a draw sends only what changed.
+    float sent[uniformSlots][16] = {};
+    bool sentKnown[uniformSlots] = {};
+    int sentFragment[fragmentValues] = {};
+    bool sentFragmentKnown = false;
+    GLuint boundTexture = 0;
+    bool streamLayout = false;  // the attributes point into `stream`
 };
 
 Device& dev();
@@ -110,9 +127,18 @@ void setCapability(GLenum capability, bool on) {
     else glDisable(capability);
 }
 
-// The fragment settings GL keeps in the context, put there before a draw.
+// The fragment settings GL keeps in the context, put there before a draw
+// when they changed.
 void applyFragmentState() {
-    const Settings& s = dev().s;
+    Device& d = dev();
+    const Settings& s = d.s;
+    const int now[fragmentValues] = {s.depthTest, s.blend, s.scissorTest, s.cullFace,
+                                     static_cast<int>(s.blendSource), static_cast<int>(s.blendDestination),
+                                     s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3],
+                                     s.scissor[0], s.scissor[1], s.scissor[2], s.scissor[3]};
+    if (d.sentFragmentKnown && std::memcmp(now, d.sentFragment, sizeof now) == 0) return;
+    std::memcpy(d.sentFragment, now, sizeof now);
+    d.sentFragmentKnown = true;
     setCapability(GL_DEPTH_TEST, s.depthTest);
     setCapability(GL_BLEND, s.blend);
     setCapability(GL_SCISSOR_TEST, s.scissorTest);
@@ -122,43 +148,82 @@ void applyFragmentState() {
     glScissor(s.scissor[0], s.scissor[1], s.scissor[2], s.scissor[3]);
 }
 
+// True when `values` differ from what `slot` last sent, which they become.
+bool fresh(UniformSlot slot, const float* values, int count) {
+    Device& d = dev();
+    float* was = d.sent[slot];
+    const size_t bytes = sizeof(float) * static_cast<size_t>(count);
+    if (d.sentKnown[slot] && std::memcmp(was, values, bytes) == 0) return false;
+    std::memcpy(was, values, bytes);
+    d.sentKnown[slot] = true;
+    return true;
+}
+
+void sendFloats(UniformSlot slot, int location, const float* values, int count) {
+    if (!fresh(slot, values, count)) return;
+    switch (count) {
+        case 1: return glUniform1f(location, values[0]);
+        case 2: return glUniform2fv(location, 1, values);
+        case 3: return glUniform3fv(location, 1, values);
+        case 4: return glUniform4fv(location, 1, values);
+        case 9: return glUniformMatrix3fv(location, 1, GL_FALSE, values);
+        default: return glUniformMatrix4fv(location, 1, GL_FALSE, values);
+    }
+}
+
+void sendInt(UniformSlot slot, int location, int value) {
+    const float asFloat = static_cast<float>(value);
+    if (fresh(slot, &asFloat, 1)) glUniform1i(location, value);
+}
+
+void bindTexture(GLuint texture) {
+    Device& d = dev();
+    if (d.boundTexture == texture) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    d.boundTexture = texture;
+}
+
 void applyUniforms(BatchKind kind) {
     Device& d = dev();
     const Settings& s = d.s;
     const WebglUniforms& u = d.program.at;
     const bool text = kind != BatchKind::geometry;
     const Matrix4 identity = identityMatrix();
-    glUniformMatrix4fv(u.projection, 1, GL_FALSE, text ? identity.m : topProjection(d.matrices).m);
-    glUniformMatrix4fv(u.modelview, 1, GL_FALSE, text ? identity.m : topModelview(d.matrices).m);
-    float normals[9];
-    normalMatrix(topModelview(d.matrices), normals);
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normals);
-    glUniform2f(u.viewportSize, static_cast<float>(s.viewport[2]), static_cast<float>(s.viewport[3]));
-    glUniform1f(u.pointSize, s.pointSize);
-    glUniform1i(u.lighting, s.lighting && !text);
-    glUniform1i(u.light0, s.light0);
-    glUniform1i(u.colorMaterial, s.colorMaterial);
-    glUniform3fv(u.lightDirection, 1, s.light.position);
-    glUniform4fv(u.lightAmbient, 1, s.light.ambient);
-    glUniform4fv(u.lightDiffuse, 1, s.light.diffuse);
-    glUniform4fv(u.lightSpecular, 1, s.light.specular);
-    glUniform4fv(u.materialAmbient, 1, s.material.ambient);
-    glUniform4fv(u.materialDiffuse, 1, s.material.diffuse);
-    glUniform4fv(u.materialSpecular, 1, s.material.specular);
-    glUniform4fv(u.materialEmission, 1, s.material.emission);
-    glUniform1f(u.shininess, s.material.shininess);
+    sendFloats(slotProjection, u.projection, text ? identity.m : topProjection(d.matrices).m, 16);
+    const Matrix4& modelview = text ? identity : topModelview(d.matrices);
+    if (fresh(slotModelview, modelview.m, 16)) {
+        glUniformMatrix4fv(u.modelview, 1, GL_FALSE, modelview.m);
+        float normals[9];
+        normalMatrix(modelview, normals);
+        sendFloats(slotNormalMatrix, u.normalMatrix, normals, 9);
+    }
+    const float viewportSize[2] = {static_cast<float>(s.viewport[2]), static_cast<float>(s.viewport[3])};
+    sendFloats(slotViewportSize, u.viewportSize, viewportSize, 2);
+    sendFloats(slotPointSize, u.pointSize, &s.pointSize, 1);
+    sendInt(slotLighting, u.lighting, s.lighting && !text);
+    sendInt(slotLight0, u.light0, s.light0);
+    sendInt(slotColorMaterial, u.colorMaterial, s.colorMaterial);
+    sendFloats(slotLightDirection, u.lightDirection, s.light.position, 3);
+    sendFloats(slotLightAmbient, u.lightAmbient, s.light.ambient, 4);
+    sendFloats(slotLightDiffuse, u.lightDiffuse, s.light.diffuse, 4);
+    sendFloats(slotLightSpecular, u.lightSpecular, s.light.specular, 4);
+    sendFloats(slotMaterialAmbient, u.materialAmbient, s.material.ambient, 4);
+    sendFloats(slotMaterialDiffuse, u.materialDiffuse, s.material.diffuse, 4);
+    sendFloats(slotMaterialSpecular, u.materialSpecular, s.material.specular, 4);
+    sendFloats(slotMaterialEmission, u.materialEmission, s.material.emission, 4);
+    sendFloats(slotShininess, u.shininess, &s.material.shininess, 1);
     int texturing = texturingNone;
     if (text) {
         texturing = texturingGlyph;
-        glBindTexture(GL_TEXTURE_2D, d.atlases[kind == BatchKind::text18 ? 1 : 0].texture);
+        bindTexture(d.atlases[kind == BatchKind::text18 ? 1 : 0].texture);
     } else if (s.texture2D && s.texture != 0) {
         texturing = texturingModulate;
-        glBindTexture(GL_TEXTURE_2D, s.texture);
+        bindTexture(s.texture);
     }
-    glUniform1i(u.texturing, texturing);
-    glUniform1i(u.fog, s.fog && !text);
-    glUniform1f(u.fogDensity, s.fogDensity);
-    glUniform3fv(u.fogColor, 1, s.fogColor);
+    sendInt(slotTexturing, u.texturing, texturing);
+    sendInt(slotFog, u.fog, s.fog && !text);
+    sendFloats(slotFogDensity, u.fogDensity, &s.fogDensity, 1);
+    sendFloats(slotFogColor, u.fogColor, s.fogColor, 3);
 }
 
 // Attribute arrays from the bound buffer with `stride` bytes a vertex, for
@@ -196,10 +261,13 @@ void flush() {
     glBindBuffer(GL_ARRAY_BUFFER, d.stream);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.pending.size() * sizeof(BatchVertex)), d.pending.data(),
                  GL_STREAM_DRAW);
-    const int offsets[5] = {offsetof(BatchVertex, position), offsetof(BatchVertex, normal),
-                            offsetof(BatchVertex, texCoord), offsetof(BatchVertex, color),
-                            offsetof(BatchVertex, across)};
-    pointAttributes(sizeof(BatchVertex), offsets);
+    if (!d.streamLayout) {
+        const int offsets[5] = {offsetof(BatchVertex, position), offsetof(BatchVertex, normal),
+                                offsetof(BatchVertex, texCoord), offsetof(BatchVertex, color),
+                                offsetof(BatchVertex, across)};
+        pointAttributes(sizeof(BatchVertex), offsets);
+        d.streamLayout = true;
+    }
     glDrawArrays(glMode(d.pendingMode), 0, static_cast<GLsizei>(d.pending.size()));
     d.pending.clear();
 }
@@ -309,6 +377,7 @@ Device& dev() {
     std::memcpy(device->s.scissor, device->s.viewport, sizeof device->s.scissor);
     device->atlases[0] = buildAtlas(TextFont::helvetica12);
     device->atlases[1] = buildAtlas(TextFont::helvetica18);
+    device->boundTexture = device->atlases[1].texture;
     glUniform1i(device->program.at.sampler, 0);
     return *device;
 }
@@ -503,7 +572,7 @@ unsigned rdUploadTexture(int width, int height, const std::uint8_t* rgb) {
     flush();
     GLuint name = 0;
     glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
+    bindTexture(name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -564,6 +633,7 @@ void rdDrawMesh(DeviceMesh& mesh) {
     applyFragmentState();
     applyUniforms(BatchKind::geometry);
     const int offsets[5] = {offsetof(MeshVertex, position), offsetof(MeshVertex, normal), -1, -1, -1};
+    d.streamLayout = false;
     if (!mesh.triangles.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[0]);
         pointAttributes(sizeof(MeshVertex), offsets);
