@@ -8,6 +8,8 @@
 # Needs Debian's emscripten, node-acorn, nodejs, chromium and xvfb.
 # VILAROTA_BUILD_DIR: the Linux build (default build/); the page is built in
 # build-web-frame/ and the pictures go to build-web-frame/shots/.
+# VILAROTA_WEB_FRAME_BOUND=0.75 fails the run when a shot has fewer than that
+# share of its pixels within two levels (unset: the numbers are only printed).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VILAROTA_BUILD_DIR:-$ROOT/build}"

@@ -6,7 +6,9 @@ as web_NAME.png beside the Linux tool's NAME.png with a difference picture
 the share of pixels within one and two levels on every channel and the mean
 difference per channel. Called by scripts/web-frame.sh:
     web_frame_compare.py PAGE_DIR SHOTS_DIR [SHOT.png ...]
-Exits 1 when the page gives no picture of a shot asked for."""
+Exits 1 when the page gives no picture of a shot asked for, or when a shot's
+share of pixels within two levels is below VILAROTA_WEB_FRAME_BOUND (a
+fraction; unset, nothing is bounded)."""
 import base64
 import functools
 import http.server
@@ -156,6 +158,7 @@ def main():
     pictures = page_pictures(page_dir, wanted)
     wanted = wanted or list(pictures)
     print(f"page: {len(pictures)} pictures in {time.monotonic() - started:.1f} s")
+    bound = float(os.environ.get("VILAROTA_WEB_FRAME_BOUND", "0"))
     missing = 0
     print(f"{'shot':24} {'within 1':>9} {'within 2':>9} {'mean':>6}")
     for name in wanted:
@@ -172,7 +175,9 @@ def main():
         one, two, mean, diff = compare(linux, web)
         write_png(os.path.join(shots_dir, "web_" + name), width, height, web)
         write_png(os.path.join(shots_dir, "diff_" + name), width, height, diff)
-        print(f"{name:24} {one:9.2%} {two:9.2%} {mean:6.2f}")
+        below = two < bound
+        missing += below
+        print(f"{name:24} {one:9.2%} {two:9.2%} {mean:6.2f}" + (f"  below {bound:.2%}" if below else ""))
     return 1 if missing else 0
 
 
