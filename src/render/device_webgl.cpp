@@ -598,12 +598,13 @@ GLuint arrayBuffer(const void* data, size_t bytes) {
 }
 
 // The triangles laid out vertex by vertex (WebGL1 has no 32-bit indices
-// without an extension); buffers[1] is not used.
+// without an extension), an index past the vertices as a point at the
+// origin, so the count drawn is the count of indices; buffers[1] is not used.
 void uploadMesh(DeviceMesh& mesh) {
     std::vector<MeshVertex> flat;
     flat.reserve(mesh.triangles.size());
     for (std::uint32_t index : mesh.triangles)
-        if (index < mesh.vertices.size()) flat.push_back(mesh.vertices[index]);
+        flat.push_back(index < mesh.vertices.size() ? mesh.vertices[index] : MeshVertex{});
     mesh.buffers[0] = arrayBuffer(flat.data(), flat.size() * sizeof(MeshVertex));
     mesh.buffers[2] = arrayBuffer(mesh.lines.data(), mesh.lines.size() * sizeof(MeshVertex));
 }
