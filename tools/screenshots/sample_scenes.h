@@ -18,6 +18,7 @@
 // One frame drawn as the game draws it; each tool shows it its own way.
 void playedFrame();
 
+// The camera `distance` behind the car, looking along its heading.
 inline void behindCar(float distance) {
     game.cameraHeading = game.car.heading;
     double b = game.cameraHeading * 3.141592 / 180;
@@ -94,144 +95,144 @@ struct Shot {
 // Every shot, in the order the tool writes them.
 inline std::vector<Shot> sampleShots() {
     return {
-    {"day.png", [] { neighbourhood(); }},
-    {"night.png",
-     [] {
-         neighbourhood();
-         game.night = 1;
-         game.car.heading = 270;
-         behindCar(15);
-         game.driftAngle = 0.3f;
-     }},
-    {"july_fog.png",
-     [] {
-         neighbourhood();
-         game.month = 7;
-         game.day = 10;
-     }},
-    {"october_trees.png",
-     [] {
-         clearCity();
-         // Whole, odd, negative and half positions: every parity pattern.
-         for (int i = 0; i < 48; ++i) {
-             trees.push_back({-6.0f + (i % 12), 0, -6.0f - (i / 12) * 1.5f});
-         }
-         syncCounters();
-         game.month = 10;
-         game.groundColor[0] = 0.9f;
-         game.groundColor[1] = 0.25f;
-         game.lineColor[0] = 0.36f;
-         game.lineColor[1] = 0.26f;
-     }},
-    {"top_view.png",
-     [] {
-         neighbourhood();
-         game.viewMode = 2;
-         game.car.z = -18;
-     }},
-    {"small_view.png",
-     [] {
-         neighbourhood();
-         game.viewMode = 4;
-         game.car.z = -4;
-         game.car.x = 1.5f;
-         behindCar(1.5f);
-         game.coordinatesOn = 1;
-         game.countersOn = 1;
-     }},
-    {"drive_view1.png", [] { driveAndTurn(1); }},
-    {"drive_view2.png", [] { driveAndTurn(2); }},
-    {"drive_view3.png", [] { driveAndTurn(3); }},
-    {"drive_view4.png", [] { driveAndTurn(4); }},
-    {"airplane.png", [] { awaitAirplane(25); }},
-    {"dolphins.png", [] { watchDolphins(); }},
-    {"grown_city.png",
-     [] {
-         fillCity(300, 1500, 300, 60);
-         game.car.z = 75;
-         behindCar(18);
-         game.money = 52340000;
-         game.population = 18250;
-         game.countersOn = 1;
-     }},
-    {"world_map.png",
-     [] {
-         fillCity(1200, 6000, 1500, 190);
-         game.car.x = 40;
-         game.car.z = 60;
-         game.car.heading = 300;
-         behindCar(15);
-         screens.open = Screen::map;
-     }},
-    {"help.png",
-     [] {
-         neighbourhood();
-         screens.open = Screen::help;
-     }},
-    {"help_how_to_play.png",
-     [] {
-         neighbourhood();
-         screens.open = Screen::help;
-         screens.helpPage = 1;
-     }},
-    {"help_growth.png",
-     [] {
-         neighbourhood();
-         screens.open = Screen::help;
-         screens.helpPage = 2;
-     }},
-    {"help_care.png",
-     [] {
-         neighbourhood();
-         screens.open = Screen::help;
-         screens.helpPage = 3;
-     }},
-    {"building_panel.png",
-     [] {
-         neighbourhood();
-         addBuilding(industries, -3, -2, 2, 1);  // an industry near keeps the house small
-         syncCounters();
-         recomputeNearest();
-         game.car.x = -3;
-         game.car.z = -14;
-         behindCar(15);
-         screens.open = Screen::buildingPanel;
-     }},
-    {"site_warning.png",
-     [] {
-         neighbourhood();
-         game.car.x = 12.5f;
-         game.car.z = -13;
-         game.car.heading = 20;
-         behindCar(12);
-     }},
-    {"map_way_back.png",
-     [] {
-         neighbourhood();
-         game.car.x = 330;
-         game.car.z = -120;
-         game.car.heading = 60;
-         behindCar(15);
-         screens.open = Screen::map;
-     }},
-    {"menu.png",
-     [] {
-         neighbourhood();
-         screens.open = Screen::menu;
-         screens.unsavedAvailable = true;
-         screens.menuItem = MenuItem::save;
-         showMessage("Jogo salvo em Jogo_Salvo.pxo");
-     }},
-    {"graph.png",
-     [] {
-         // A year and a half of the neighbourhood, played tick by tick.
-         neighbourhood();
-         game.month = 1;
-         game.day = 1;
-         for (int t = 0; t < 18 * 31 * 1000; ++t) tick();
-         screens.open = Screen::graph;
-     }},
-};
+        {"day.png", [] { neighbourhood(); }},
+        {"night.png",
+         [] {
+             neighbourhood();
+             game.night = 1;
+             game.car.heading = 270;
+             behindCar(15);
+             game.driftAngle = 0.3f;
+         }},
+        {"july_fog.png",
+         [] {
+             neighbourhood();
+             game.month = 7;
+             game.day = 10;
+         }},
+        {"october_trees.png",
+         [] {
+             clearCity();
+             // Whole, odd, negative and half positions: every parity pattern.
+             for (int i = 0; i < 48; ++i) {
+                 trees.push_back({-6.0f + (i % 12), 0, -6.0f - (i / 12) * 1.5f});
+             }
+             syncCounters();
+             game.month = 10;
+             game.groundColor[0] = 0.9f;
+             game.groundColor[1] = 0.25f;
+             game.lineColor[0] = 0.36f;
+             game.lineColor[1] = 0.26f;
+         }},
+        {"top_view.png",
+         [] {
+             neighbourhood();
+             game.viewMode = 2;
+             game.car.z = -18;
+         }},
+        {"small_view.png",
+         [] {
+             neighbourhood();
+             game.viewMode = 4;
+             game.car.z = -4;
+             game.car.x = 1.5f;
+             behindCar(1.5f);
+             game.coordinatesOn = 1;
+             game.countersOn = 1;
+         }},
+        {"drive_view1.png", [] { driveAndTurn(1); }},
+        {"drive_view2.png", [] { driveAndTurn(2); }},
+        {"drive_view3.png", [] { driveAndTurn(3); }},
+        {"drive_view4.png", [] { driveAndTurn(4); }},
+        {"airplane.png", [] { awaitAirplane(25); }},
+        {"dolphins.png", [] { watchDolphins(); }},
+        {"grown_city.png",
+         [] {
+             fillCity(300, 1500, 300, 60);
+             game.car.z = 75;
+             behindCar(18);
+             game.money = 52340000;
+             game.population = 18250;
+             game.countersOn = 1;
+         }},
+        {"world_map.png",
+         [] {
+             fillCity(1200, 6000, 1500, 190);
+             game.car.x = 40;
+             game.car.z = 60;
+             game.car.heading = 300;
+             behindCar(15);
+             screens.open = Screen::map;
+         }},
+        {"help.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+         }},
+        {"help_how_to_play.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+             screens.helpPage = 1;
+         }},
+        {"help_growth.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+             screens.helpPage = 2;
+         }},
+        {"help_care.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::help;
+             screens.helpPage = 3;
+         }},
+        {"building_panel.png",
+         [] {
+             neighbourhood();
+             addBuilding(industries, -3, -2, 2, 1);  // an industry near keeps the house small
+             syncCounters();
+             recomputeNearest();
+             game.car.x = -3;
+             game.car.z = -14;
+             behindCar(15);
+             screens.open = Screen::buildingPanel;
+         }},
+        {"site_warning.png",
+         [] {
+             neighbourhood();
+             game.car.x = 12.5f;
+             game.car.z = -13;
+             game.car.heading = 20;
+             behindCar(12);
+         }},
+        {"map_way_back.png",
+         [] {
+             neighbourhood();
+             game.car.x = 330;
+             game.car.z = -120;
+             game.car.heading = 60;
+             behindCar(15);
+             screens.open = Screen::map;
+         }},
+        {"menu.png",
+         [] {
+             neighbourhood();
+             screens.open = Screen::menu;
+             screens.unsavedAvailable = true;
+             screens.menuItem = MenuItem::save;
+             showMessage("Jogo salvo em Jogo_Salvo.pxo");
+         }},
+        {"graph.png",
+         [] {
+             // A year and a half of the neighbourhood, played tick by tick.
+             neighbourhood();
+             game.month = 1;
+             game.day = 1;
+             for (int t = 0; t < 18 * 31 * 1000; ++t) tick();
+             screens.open = Screen::graph;
+         }},
+    };
 }
 
 // The state every shot starts from, then the shot's own.
