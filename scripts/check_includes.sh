@@ -3,8 +3,9 @@
 #  - a folder includes only from itself and the folders below it
 #      platform < world, models < vehicle < sim < render < shell
 #  - no loop among the files (a file's .h and .cpp count as one unit).
-#  - GL, GLU, GLUT and GLX headers only in the render device's GL back end
-#    and the window's GLUT back end (the files listed in GL_BACK_ENDS).
+#  - GL, GLU, GLUT, GLX and GLES2 headers only in the render device's GL and
+#    WebGL back ends and the window's GLUT back end (the files listed in
+#    GL_BACK_ENDS).
 # Prints every offending include or loop and exits 1 on any.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
@@ -23,10 +24,11 @@ allowed() {  # folder -> the folders it may include from
 }
 
 GL_BACK_ENDS="render/device_gl1.cpp render/gl_buffers.cpp render/gl_buffers_win.cpp
+  render/device_webgl.cpp render/webgl_program.cpp
   shell/window_glut.cpp shell/window_glut_x11.cpp"
 
 status=0
-for file in $(grep -l '^#include <GL/' */*.h */*.cpp); do
+for file in $(grep -lE '^#include <(GL|GLES2)/' */*.h */*.cpp); do
     if ! [[ " $(echo $GL_BACK_ENDS) " == *" $file "* ]]; then
         echo "check_includes: $file includes a GL header: only the render device's and the window's back ends may"
         status=1

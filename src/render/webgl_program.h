@@ -1,0 +1,28 @@
+// The one shader program of the web render device: GL 1.x's fixed pipeline
+// for what the game uses (per-vertex lighting by light 0 with materials,
+// emission and colour material; modulated textures; GL_EXP fog; lines widened
+// on the screen; glyph coverage for bitmap text). Needs a current WebGL1
+// context; compiled from emscripten's GLES2 headers only.
+#pragma once
+
+// Where the vertex attributes are bound (see BatchVertex).
+enum WebglAttribute { attrPosition = 0, attrNormal, attrTexCoord, attrColor, attrAcross };
+
+// How the fragment takes its texture.
+enum WebglTexturing { texturingNone = 0, texturingModulate = 1, texturingGlyph = 2 };
+
+struct WebglUniforms {
+    int projection, modelview, normalMatrix, viewportSize, pointSize;
+    int lighting, light0, colorMaterial, lightDirection, lightAmbient, lightDiffuse, lightSpecular;
+    int materialAmbient, materialDiffuse, materialSpecular, materialEmission, shininess;
+    int texturing, sampler, fog, fogDensity, fogColor;
+};
+
+struct WebglProgram {
+    unsigned program = 0;
+    WebglUniforms at{};
+};
+
+// Compiles and links the program; prints the log and returns a program of
+// name 0 when the context refuses it.
+WebglProgram buildWebglProgram();
