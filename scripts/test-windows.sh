@@ -95,6 +95,9 @@ SKIPPED=(
   # glibc's first numbers: the Windows game draws from its C library's own
   # generator, with which the demos recorded there replay
   'Seeds/GameRandKnown.*'
+  # the game's generator is the C library's rand itself there: the two share
+  # one state, so drawing from both in turns cannot give equal sequences
+  'GameRand.GivesTheCLibrarysSequenceForEverySeed'
   # compare with glibc's sscanf, which wraps an overflowing %d where MinGW's
   # clamps it; the game's own scanner reads as on Linux on both
   'ObjScanDifferential.TrickyNumbersMatchLibrary'
