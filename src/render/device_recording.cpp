@@ -59,13 +59,16 @@ void recordWhole(unsigned primitive, std::vector<RecordedVertex> vertices) {
     r.primitives.push_back({primitive, std::move(vertices), r.settings.enabled.count(RD_TEXTURE_2D) > 0});
 }
 
-void setColor(float red, float green, float blue, float alpha) {
-    float* c = rec().settings.color;
-    c[0] = red;
-    c[1] = green;
-    c[2] = blue;
-    c[3] = alpha;
+// The four values of a colour or a rectangle, set together.
+template <typename T>
+void setFour(T* to, T a, T b, T c, T d) {
+    to[0] = a;
+    to[1] = b;
+    to[2] = c;
+    to[3] = d;
 }
+
+void setColor(float red, float green, float blue, float alpha) { setFour(rec().settings.color, red, green, blue, alpha); }
 
 }  // namespace
 
@@ -163,28 +166,10 @@ void rdColor4f(float r, float g, float b, float a) { setColor(r, g, b, a); }
 
 void rdEnable(unsigned capability) { rec().settings.enabled.insert(capability); }
 void rdDisable(unsigned capability) { rec().settings.enabled.erase(capability); }
-void rdClearColor(float r, float g, float b, float a) {
-    float* c = rec().settings.clearColor;
-    c[0] = r;
-    c[1] = g;
-    c[2] = b;
-    c[3] = a;
-}
+void rdClearColor(float r, float g, float b, float a) { setFour(rec().settings.clearColor, r, g, b, a); }
 void rdClear(unsigned) {}
-void rdViewport(int x, int y, int width, int height) {
-    int* v = rec().settings.viewport;
-    v[0] = x;
-    v[1] = y;
-    v[2] = width;
-    v[3] = height;
-}
-void rdScissor(int x, int y, int width, int height) {
-    int* s = rec().settings.scissor;
-    s[0] = x;
-    s[1] = y;
-    s[2] = width;
-    s[3] = height;
-}
+void rdViewport(int x, int y, int width, int height) { setFour(rec().settings.viewport, x, y, width, height); }
+void rdScissor(int x, int y, int width, int height) { setFour(rec().settings.scissor, x, y, width, height); }
 void rdLineWidth(float width) { rec().settings.lineWidth = width; }
 void rdPointSize(float size) { rec().settings.pointSize = size; }
 void rdBlendFunc(unsigned source, unsigned destination) {
