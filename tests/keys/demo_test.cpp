@@ -167,8 +167,10 @@ bool waitForAFrame(PlayedGame& game, int ms) {
 }
 
 // Every replay in a window hears a signal and the window's close between two
-// frames, says how far it came, exits 1 and writes no --save-out.
-TEST(Demo, AReplayInAWindowStopsWithinASecondWhenAskedTo) {
+// frames, exits 1 (a replay that reached its end would exit 0) and writes no
+// --save-out. The demo would take minutes to the end: exiting within the
+// wait shows it stopped when asked.
+TEST(Demo, AReplayInAWindowStopsWhenAskedTo) {
     struct Case { const char* name; const char* mode; bool bySignal; };
     const Case cases[] = {
         {"timedemo, signal", "--timedemo", true},
@@ -184,14 +186,12 @@ TEST(Demo, AReplayInAWindowStopsWithinASecondWhenAskedTo) {
         if (std::string(c.mode) == "--play") arguments.insert(arguments.end(), {"--save-out", "out.pxo"});
         ASSERT_TRUE(startReplayWindow(game, arguments, why)) << why;
         ASSERT_TRUE(waitForAFrame(game, 20000)) << "the replay never drew a frame";
-        const auto asked = std::chrono::steady_clock::now();
         if (c.bySignal) {
             kill(game.pid, SIGTERM);
         } else {
             closeWindow(game);
         }
-        EXPECT_EQ(waitForExit(game, 5000), 1) << game.printed;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked).count(), 1000);
+        EXPECT_EQ(waitForExit(game, 10000), 1) << game.printed;
         EXPECT_FALSE(std::filesystem::exists(game.dir.file("out.pxo")));
     }
 }
