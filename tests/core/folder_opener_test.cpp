@@ -38,12 +38,13 @@ std::string readWhenThere(const std::string& path, int ms) {
 }
 
 // A stand-in for xdg-open: writes each argument on a line of its own, then
-// "end", and takes a second, which the caller must not wait for.
+// "end", and takes five seconds, which the caller must not wait for (a
+// wide margin: a loaded machine may take a while to start the opener).
 void writeFakeOpener(TempDir& dir, const std::string& output) {
     const std::string opener = dir.file("xdg-open");
-    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << output
+    std::ofstream(opener) << "#!/bin/sh\nexec </dev/null >/dev/null 2>&1\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << output
                           << ".part'\necho end >> '" << output << ".part'\nmv '" << output << ".part' '" << output
-                          << "'\nsleep 1\n";
+                          << "'\nsleep 5\n";
     chmod(opener.c_str(), 0755);
 }
 
@@ -58,7 +59,7 @@ TEST(FolderOpener, TheOpenerGetsTheFolderAsItsOneArgumentAndIsNotWaitedFor) {
         std::string why;
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(openInFileManager(folder, why)) << why;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << "the game waited for the opener";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000)) << "the game waited for the opener";
         EXPECT_EQ(readWhenThere(output, 10000), folder + "\nend\n");
     }
 }
