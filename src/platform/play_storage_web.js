@@ -23,7 +23,7 @@
   var folder = '/vilarota';
   var page = typeof window == 'object' ? (window.vilarota = window.vilarota || {}) : {};
   var copying = 0;  // copies under way
-  var sent = {};    // path -> the time stamp of the version in IndexedDB or on its way there
+  var sent = {};    // path -> the version in IndexedDB or on its way there
   page.storage = 'loading';
   page.storageBusy = function () { return copying > 0; };
 
@@ -49,12 +49,16 @@
     sayOnPage('O navegador nao guardou os arquivos do jogo: o proximo salvamento tenta de novo');
   }
 
-  // path -> time stamp (ms) of every file and folder in the play folder now.
+  // path -> version of every file and folder in the play folder now: its
+  // node and time stamp, so a file put in place by a rename (every file the
+  // game keeps is) is a new version even within the same millisecond.
   function localFiles() {
     var files = {};
     IDBFS.getLocalSet(FS.lookupPath(folder).node.mount, function (error, local) {
       if (error) throw error;
-      Object.keys(local.entries).forEach(function (path) { files[path] = local.entries[path].timestamp.getTime(); });
+      Object.keys(local.entries).forEach(function (path) {
+        files[path] = FS.stat(path).ino + ':' + local.entries[path].timestamp.getTime();
+      });
     });
     return files;
   }
@@ -106,7 +110,7 @@
     // What did not arrive is sent again by the next copy.
     transaction.onabort = function () {
       copying--;
-      puts.concat(removals).forEach(function (path) { sent[path] = -1; });
+      puts.concat(removals).forEach(function (path) { sent[path] = 'not sent'; });
       copyFailed(described(failure || transaction.error));
     };
     var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
