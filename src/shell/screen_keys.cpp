@@ -48,6 +48,10 @@ void closeScreens() {
     screens.helpFromMenu = false;
 }
 
+void callIfSet(void (*action)()) {
+    if (action) action();
+}
+
 void choose(MenuItem item) {
     switch (item) {
         case MenuItem::resume: closeScreens(); break;
@@ -61,9 +65,11 @@ void choose(MenuItem item) {
             screens.helpFromMenu = true;
             screens.helpPage = 0;
             break;
-        case MenuItem::openFolder: actions.openFolder(); break;  // the game stays paused meanwhile
-        case MenuItem::exportSave: actions.exportSave(); break;
-        case MenuItem::importSave: actions.importSave(); break;  // the picked file comes later, menu open or not
+        // The game stays paused meanwhile; an item without its action is not
+        // in the menu, so only a stale highlight could reach one.
+        case MenuItem::openFolder: callIfSet(actions.openFolder); break;
+        case MenuItem::exportSave: callIfSet(actions.exportSave); break;
+        case MenuItem::importSave: callIfSet(actions.importSave); break;  // the picked file comes later
         case MenuItem::quit: actions.quit(); break;
     }
 }
