@@ -12,7 +12,7 @@ namespace {
 
 void nothing() {}
 bool never() { return false; }
-constexpr MenuActions noActions = {nothing, nothing, nothing, nothing, never, nothing};
+constexpr MenuActions noActions = {nothing, nothing, nothing, nothing, never, nothing, nullptr, nullptr};
 MenuActions actions = noActions;
 
 
@@ -38,11 +38,18 @@ void openMenu() {
     screens.helpFromMenu = false;
     screens.menuItem = MenuItem::resume;
     screens.unsavedAvailable = actions.unsavedAvailable();
+    screens.folderOffered = actions.openFolder != nullptr;
+    screens.exportOffered = actions.exportSave != nullptr;
+    screens.importOffered = actions.importSave != nullptr;
 }
 
 void closeScreens() {
     screens.open = Screen::none;
     screens.helpFromMenu = false;
+}
+
+void callIfSet(void (*action)()) {
+    if (action) action();
 }
 
 void choose(MenuItem item) {
@@ -58,7 +65,11 @@ void choose(MenuItem item) {
             screens.helpFromMenu = true;
             screens.helpPage = 0;
             break;
-        case MenuItem::openFolder: actions.openFolder(); break;  // the game stays paused meanwhile
+        // The game stays paused meanwhile; an item without its action is not
+        // in the menu, so only a stale highlight could reach one.
+        case MenuItem::openFolder: callIfSet(actions.openFolder); break;
+        case MenuItem::exportSave: callIfSet(actions.exportSave); break;
+        case MenuItem::importSave: callIfSet(actions.importSave); break;  // the picked file comes later
         case MenuItem::quit: actions.quit(); break;
     }
 }
