@@ -80,3 +80,5 @@ FILTER="-$(IFS=:; echo "${SKIPPED[*]}")"
   > "$BUILD/core_tests.log" 2>&1 || { cat "$BUILD/core_tests.log"; fail "the core tests failed under node"; }
 grep "PASSED" "$BUILD/core_tests.log" | sed 's/^/test-web: core tests under node: /'
 echo "test-web: the browser build passed under node"
+# The game's page in headless Chromium, driven over its DevTools pipe.
+"$ROOT/scripts/test-web-page.sh"

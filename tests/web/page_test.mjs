@@ -1,0 +1,402 @@
+// The game's page (dist/web) played in Debian's headless Chromium, driven
+// over its DevTools pipe: the first frame, a Linux demo replayed to its final
+// state, that replay's F12 picture against the Linux build's, a residence
+// placed with real key events and saved into IndexedDB, the city continued
+// after the browser is killed and started again, and the sound started by a key.
+//   node page_test.mjs --page DIR --linux-shot PNG [--plant blank|demo|shift|nosync]
+// Prints PASS, FAIL or SKIP (with the reason) for each case; exits 1 when one
+// failed. --plant puts one fault into what the page gets, to see its case fail.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const SHOT_DEMO = 'screenshot.demo';
+// The page's F12 picture of screenshot.demo's frame against the Linux
+// build's: a pixel differs when a channel is off by more than LEVELS; at
+// most PIXELS may differ (measured: see DEVELOPERS.md's tests/web row).
+const LEVELS = 8;
+const PIXELS = 2000;
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? process.argv[at + 1] : fallback;
+}
+const PAGE = option('--page');
+const LINUX_SHOT = option('--linux-shot');
+const PLANT = option('--plant', '');
+const WORK = fs.mkdtempSync(path.join(os.tmpdir(), 'vilarota-page-'));
+const PROFILE = path.join(WORK, 'profile');
+const DOWNLOADS = path.join(WORK, 'downloads');
+
+const say = (line) => console.log(`page-test: ${line}`);
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Polls `probe` until it gives something truthy, or fails naming `what`
+// (a function when the failure says what the probe saw last).
+async function waitFor(what, seconds, probe) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const got = await probe();
+    if (got) return got;
+    if (Date.now() > end) throw new Error(`no ${typeof what === 'function' ? what() : what} within ${seconds} s`);
+    await sleep(100);
+  }
+}
+
+// ------------------------------------------------------------ the server
+
+const MIME = {
+  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json', '.css': 'text/css',
+};
+
+// What the page gets from the folder; a planted fault may change a file on the way.
+function serve(folder, change = (name, bytes) => bytes) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
+    const file = path.join(folder, path.normalize(name));
+    if (!file.startsWith(folder) || !fs.statSync(file, { throwIfNoEntry: false })?.isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': MIME[path.extname(file)] || 'application/octet-stream' });
+    response.end(change(name, fs.readFileSync(file)));
+  });
+  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
+}
+
+// ------------------------------------------------------------ the browser
+
+// Chromium with its DevTools protocol on fds 3 (commands in) and 4 (replies
+// and events out), each message JSON ended by a NUL byte.
+function startBrowser() {
+  const flags = ['--headless=new', '--remote-debugging-pipe', `--user-data-dir=${PROFILE}`, '--no-first-run',
+    '--no-default-browser-check', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--window-size=800,600',
+    '--mute-audio'];
+  if (process.getuid() === 0) flags.push('--no-sandbox');  // the sandbox refuses to run as root
+  const child = spawn('chromium', [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
+  const browser = { child, next: 1, pending: new Map(), listeners: [], stderr: '' };
+  child.stderr.on('data', (chunk) => { browser.stderr = (browser.stderr + chunk).slice(-4000); });
+  let buffered = Buffer.alloc(0);
+  child.stdio[4].on('data', (chunk) => {
+    buffered = Buffer.concat([buffered, chunk]);
+    for (let end; (end = buffered.indexOf(0)) >= 0; buffered = buffered.subarray(end + 1)) {
+      const message = JSON.parse(buffered.subarray(0, end).toString());
+      const waiting = browser.pending.get(message.id);
+      if (waiting) {
+        browser.pending.delete(message.id);
+        if (message.error) waiting.fail(new Error(`${waiting.method}: ${message.error.message}`));
+        else waiting.done(message.result);
+      } else if (message.method) {
+        for (const listener of browser.listeners) listener(message);
+      }
+    }
+  });
+  child.on('exit', () => {
+    for (const waiting of browser.pending.values()) waiting.fail(new Error(`Chromium ended during ${waiting.method}`));
+    browser.pending.clear();
+  });
+  child.stdio[3].on('error', () => {});  // a write after Chromium ended: its exit has failed the command already
+  return browser;
+}
+
+function send(browser, method, params = {}, sessionId = undefined, seconds = 30) {
+  const id = browser.next++;
+  return new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`${method}: no answer within ${seconds} s`)), seconds * 1000);
+    browser.pending.set(id, {
+      method, done: (r) => { clearTimeout(timer); done(r); }, fail: (e) => { clearTimeout(timer); fail(e); },
+    });
+    browser.child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+  });
+}
+
+// The whole process group: the browser and its renderer, GPU and zygote processes.
+function killBrowser(browser) {
+  try { process.kill(-browser.child.pid, 'SIGKILL'); } catch { /* already gone */ }
+  return new Promise((done) => (browser.child.exitCode !== null || browser.child.signalCode ? done() : browser.child.on('exit', done)));
+}
+
+// ------------------------------------------------------------ a tab
+
+// A new tab on `url`, its console lines and exceptions gathered as they come.
+async function openPage(browser, url) {
+  const { targetId } = await send(browser, 'Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await send(browser, 'Target.attachToTarget', { targetId, flatten: true });
+  const page = { browser, sessionId, targetId, lines: [], errors: [] };
+  browser.listeners.push((m) => {
+    if (m.sessionId !== sessionId) return;
+    if (m.method === 'Runtime.consoleAPICalled') {
+      const text = m.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
+      page.lines.push(...text.split('\n'));
+    } else if (m.method === 'Runtime.exceptionThrown') {
+      page.errors.push(m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text);
+    }
+  });
+  const call = (method, params) => send(browser, method, params, sessionId);
+  await call('Runtime.enable');
+  await call('Page.enable');
+  if (PLANTS[PLANT]?.script) await call('Page.addScriptToEvaluateOnNewDocument', { source: PLANTS[PLANT].script });
+  await call('Page.navigate', { url });
+  return page;
+}
+
+async function evaluate(page, expression) {
+  const { result, exceptionDetails } = await send(page.browser, 'Runtime.evaluate',
+    { expression, awaitPromise: true, returnByValue: true }, page.sessionId);
+  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+  return result.value;
+}
+
+const lineLike = (page, pattern) => page.lines.find((line) => pattern.test(line));
+
+// A key pressed and released through the browser's input pipeline, as a
+// player's: `key`, `code`, the Windows key code and, for a character, its text.
+const SPECIAL_KEYS = { F12: 123, Escape: 27, Enter: 13 };
+async function tapKey(page, key) {
+  const character = key.length === 1;
+  const event = character
+    ? { key, code: `Key${key.toUpperCase()}`, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0), text: key, unmodifiedText: key }
+    : { key, code: key, windowsVirtualKeyCode: SPECIAL_KEYS[key] };
+  await send(page.browser, 'Input.dispatchKeyEvent', { type: 'keyDown', ...event }, page.sessionId);
+  await send(page.browser, 'Input.dispatchKeyEvent', { type: 'keyUp', ...event, text: undefined, unmodifiedText: undefined }, page.sessionId);
+}
+
+// The canvas as the page shows it, decoded.
+async function canvasPicture(page) {
+  const box = await evaluate(page, `(() => { const r = document.querySelector('canvas').getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height }; })()`);
+  const { data } = await send(page.browser, 'Page.captureScreenshot', { format: 'png', clip: { ...box, scale: 1 } }, page.sessionId);
+  return readPng(Buffer.from(data, 'base64'));
+}
+
+// The text of the play folder's file `name` in the page's IndexedDB (where
+// the page keeps its files between visits), or null.
+function storedFile(page, name) {
+  return evaluate(page, `(async () => {
+    const open = (db) => new Promise((done, fail) => { const r = indexedDB.open(db); r.onsuccess = () => done(r.result); r.onerror = () => fail(r.error); });
+    const ask = (r) => new Promise((done, fail) => { r.onsuccess = () => done(r.result); r.onerror = () => fail(r.error); });
+    for (const { name } of await indexedDB.databases()) {
+      const db = await open(name);
+      for (const store of db.objectStoreNames) {
+        const os = db.transaction(store).objectStore(store);
+        for (const key of await ask(os.getAllKeys())) {
+          if (typeof key !== 'string' || !key.endsWith('/' + ${JSON.stringify(name)})) continue;
+          const value = await ask(os.get(key));
+          if (value && value.contents) { db.close(); return new TextDecoder().decode(value.contents); }
+        }
+      }
+      db.close();
+    }
+    return null;
+  })()`);
+}
+
+// ------------------------------------------------------------ PNG
+
+// 8-bit grey, RGB or RGBA PNG, not interlaced -> { width, height, rgb } (rows top first).
+function readPng(bytes) {
+  if (bytes.subarray(0, 8).toString('latin1') !== '\x89PNG\r\n\x1a\n') throw new Error('not a PNG');
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  for (let at = 8; at < bytes.length; ) {
+    const size = bytes.readUInt32BE(at), kind = bytes.toString('latin1', at + 4, at + 8), body = bytes.subarray(at + 8, at + 8 + size);
+    if (kind === 'IHDR') {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      channels = { 0: 1, 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('only 8-bit grey, RGB or RGBA PNGs, not interlaced');
+    } else if (kind === 'IDAT') idat.push(body);
+    at += 12 + size;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, rgb = Buffer.alloc(width * height * 3);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? line[i - channels] : 0, up = previous[i], corner = i >= channels ? previous[i - channels] : 0;
+      const p = left + up - corner, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+      const predicted = [0, left, up, (left + up) >> 1, pa <= pb && pa <= pc ? left : pb <= pc ? up : corner][filter];
+      line[i] = (line[i] + predicted) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let c = 0; c < 3; ++c) rgb[(y * width + x) * 3 + c] = line[x * channels + (channels === 1 ? 0 : c)];
+    }
+    previous = line;
+  }
+  return { width, height, rgb };
+}
+
+function distinctColours({ rgb }) {
+  const seen = new Set();
+  for (let i = 0; i < rgb.length; i += 3) seen.add((rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2]);
+  return seen.size;
+}
+
+// How many pixels differ by more than `levels` on some channel, and the largest difference.
+function differing(a, b, levels) {
+  let count = 0, largest = 0;
+  for (let i = 0; i < a.rgb.length; i += 3) {
+    const d = Math.max(Math.abs(a.rgb[i] - b.rgb[i]), Math.abs(a.rgb[i + 1] - b.rgb[i + 1]), Math.abs(a.rgb[i + 2] - b.rgb[i + 2]));
+    largest = Math.max(largest, d);
+    count += d > levels;
+  }
+  return { count, largest };
+}
+
+// ------------------------------------------------------------ planted faults
+
+// Each breaks one thing the page does, so that one case fails.
+const PLANTS = {
+  // nothing drawn: the canvas keeps its clear colour
+  blank: { script: `for (const c of [WebGLRenderingContext, WebGL2RenderingContext])
+    for (const f of ['drawArrays', 'drawElements']) c.prototype[f] = function () {};` },
+  // the frame drawn a pixel to the right
+  shift: { script: `for (const c of [WebGLRenderingContext, WebGL2RenderingContext]) {
+    const viewport = c.prototype.viewport; c.prototype.viewport = function (x, y, w, h) { viewport.call(this, x + 1, y, w, h); }; }` },
+  // the page's files never reach IndexedDB
+  nosync: { script: `IDBObjectStore.prototype.put = function () { return this.count(); };` },
+  // the demo the page replays has one key changed: the city ends elsewhere
+  demo: { change: (bytes) => {
+    const at = bytes.indexOf('\nkd 1899 113\n');  // the first residence's q becomes a w
+    if (at < 0) throw new Error('plant demo: no "kd 1899 113" to change');
+    const changed = Buffer.from(bytes);
+    changed.write('\nkd 1899 119\n', at);
+    return changed;
+  } },
+};
+
+// ------------------------------------------------------------ the cases
+
+const results = [];
+const skip = (reason) => Object.assign(new Error(reason), { skipped: true });
+async function runCase(name, body) {
+  const started = Date.now();
+  try {
+    const detail = await body();
+    say(`PASS ${name}: ${detail} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    results.push('PASS');
+  } catch (error) {
+    const skipped = error.skipped === true;
+    say(`${skipped ? 'SKIP' : 'FAIL'} ${name}: ${error.message}`);
+    results.push(skipped ? 'SKIP' : 'FAIL');
+  }
+}
+
+// The game is ready once window.vilarota says it runs, or, on a page
+// without that global, once the canvas is there.
+const running = (page) => evaluate(page, `window.vilarota ? window.vilarota.state === 'running' : !!document.querySelector('canvas')`);
+
+async function firstFrame(page, label) {
+  await waitFor(`running game ${label}`, 30, () => running(page));
+  let colours = 0;
+  await waitFor(() => `frame drawn ${label} (the canvas shows ${colours} colours)`, 20, async () => {
+    colours = distinctColours(await canvasPicture(page));
+    return colours > 64;
+  });
+  return colours;
+}
+
+async function playedCity(browser, base, origin) {
+  const page = await openPage(browser, `${base}/index.html`);
+  await runCase('first frame', async () => {
+    const colours = await firstFrame(page, 'in the page');
+    return `the canvas shows ${colours} colours ${Date.now() - origin} ms after navigation`;
+  });
+  await runCase('keys place a residence and s saves it', async () => {
+    await tapKey(page, 'q');
+    await waitFor('line of the car\'s place after q', 10, () => lineLike(page, /^0\.000000\s+0\.000000/));
+    await tapKey(page, 's');
+    const said = await waitFor('"Jogo salvo em" line after s', 10, () => lineLike(page, /^Jogo salvo em /));
+    const save = await waitFor('save in IndexedDB holding the residence', 10,
+      async () => holdsResidence(await storedFile(page, 'Jogo_Salvo.pxo')));
+    return `${said}; IndexedDB holds ${save}`;
+  });
+  await runCase('sound runs after a key', async () => {
+    const hasAudio = await evaluate(page, `typeof window.vilarota?.audioState === 'function'`);
+    if (!hasAudio) throw skip('the page has no window.vilarota.audioState() (its Web Audio is not on this branch)');
+    const state = await waitFor('running audio context after q and s', 5,
+      async () => { const s = await evaluate(page, 'window.vilarota.audioState()'); return s === 'running' && s; });
+    return `the audio context is ${state}`;
+  });
+  return page;
+}
+
+// "1 residence, money 97000000.000000" when the save holds the one residence at its price.
+function holdsResidence(save) {
+  const lines = (save ?? '').split('\n');
+  return lines[4] === '97000000.000000' && lines[6] === '1' && `1 residence, money ${lines[4]}`;
+}
+
+async function continuedCity(base) {
+  await runCase('the city continues after the browser is killed and started again', async () => {
+    const browser = startBrowser();
+    try {
+      const page = await openPage(browser, `${base}/index.html`);
+      await firstFrame(page, 'after the restart');
+      // s writes the city the page started with: the saved one, or a new one
+      await tapKey(page, 's');
+      await waitFor('"Jogo salvo em" line after s', 10, () => lineLike(page, /^Jogo salvo em /));
+      let stored = null;
+      const save = await waitFor('save holding the residence (the page started a new city)', 10,
+        async () => holdsResidence(stored = await storedFile(page, 'Jogo_Salvo.pxo')));
+      return `the reloaded page saved again ${save}`;
+    } finally {
+      await killBrowser(browser);
+    }
+  });
+}
+
+async function replayedDemo(browser, base) {
+  const page = await openPage(browser, `${base}/index.html?play=${SHOT_DEMO}`);
+  let download = null;
+  await runCase(`${SHOT_DEMO} replayed in the page reaches its final state`, async () => {
+    const verdict = await waitFor(`verdict line of ${SHOT_DEMO}`, 60, () => lineLike(page, /^Vilarota: demo .*(verified|verify|recorded on|ends early|stopped)/));
+    if (!/verified: .*the final state matches/.test(verdict)) throw new Error(verdict);
+    return verdict;
+  });
+  await runCase(`${SHOT_DEMO}'s F12 picture against the Linux build's`, async () => {
+    download = await waitFor('F12 picture downloaded', 30, () => fs.readdirSync(DOWNLOADS).find((f) => /^vilarota-.*\.png$/.test(f)));
+    const web = readPng(fs.readFileSync(path.join(DOWNLOADS, download)));
+    const linux = readPng(fs.readFileSync(LINUX_SHOT));
+    if (web.width !== linux.width || web.height !== linux.height) {
+      throw new Error(`the page's picture is ${web.width}x${web.height}, the Linux build's ${linux.width}x${linux.height}`);
+    }
+    const { count, largest } = differing(linux, web, LEVELS);
+    const line = `${count} of ${web.width * web.height} pixels differ by more than ${LEVELS} levels (largest difference ${largest}); bound ${PIXELS}`;
+    if (count > PIXELS) throw new Error(line);
+    return line;
+  });
+  return page;
+}
+
+async function main() {
+  const started = Date.now();
+  if (!PAGE || !LINUX_SHOT) throw new Error('usage: page_test.mjs --page DIR --linux-shot PNG [--plant NAME]');
+  if (PLANT && !PLANTS[PLANT]) throw new Error(`no planted fault named ${PLANT}: ${Object.keys(PLANTS).join(', ')}`);
+  fs.mkdirSync(DOWNLOADS);
+  const change = PLANTS[PLANT]?.change;
+  const server = await serve(path.resolve(PAGE), (name, bytes) => (change && name.endsWith('.data') ? change(bytes) : bytes));
+  const base = `http://127.0.0.1:${server.address().port}`;
+  let browser = startBrowser();
+  try {
+    await send(browser, 'Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: DOWNLOADS });
+    await replayedDemo(browser, base);
+    await playedCity(browser, base, Date.now());
+    await killBrowser(browser);  // without a word: no pagehide, only what the page kept
+    browser = null;
+    await continuedCity(base);
+  } finally {
+    if (browser) await killBrowser(browser);
+    server.close();
+    fs.rmSync(WORK, { recursive: true, force: true });
+  }
+  const count = (r) => results.filter((x) => x === r).length;
+  say(`${count('PASS')} passed, ${count('FAIL')} failed, ${count('SKIP')} skipped in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  return count('FAIL') ? 1 : 0;
+}
+
+main().then((status) => process.exit(status), (error) => { say(`FAIL ${error.message}`); process.exit(1); });
