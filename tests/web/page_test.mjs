@@ -70,6 +70,14 @@ function serve(folder, change = (name, bytes) => bytes) {
 
 // ------------------------------------------------------------ the browser
 
+// Whatever way this script ends, no Chromium it started outlives it.
+const liveBrowsers = new Set();
+process.on('exit', () => {
+  for (const browser of liveBrowsers) try { process.kill(-browser.child.pid, 'SIGKILL'); } catch { /* gone */ }
+  fs.rmSync(WORK, { recursive: true, force: true });
+});
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) process.on(signal, () => process.exit(1));
+
 // Chromium with its DevTools protocol on fds 3 (commands in) and 4 (replies
 // and events out), each message JSON ended by a NUL byte.
 function startBrowser() {
@@ -79,7 +87,8 @@ function startBrowser() {
   if (process.getuid() === 0) flags.push('--no-sandbox');  // the sandbox refuses to run as root
   const child = spawn('chromium', [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
   const browser = { child, next: 1, pending: new Map(), listeners: [], stderr: '' };
-  child.stderr.on('data', (chunk) => { browser.stderr = (browser.stderr + chunk).slice(-4000); });
+  liveBrowsers.add(browser);
+  child.stderr.on('data', (chunk) => { browser.stderr = (browser.stderr + chunk).slice(-2000); });
   let buffered = Buffer.alloc(0);
   child.stdio[4].on('data', (chunk) => {
     buffered = Buffer.concat([buffered, chunk]);
@@ -95,10 +104,13 @@ function startBrowser() {
       }
     }
   });
-  child.on('exit', () => {
-    for (const waiting of browser.pending.values()) waiting.fail(new Error(`Chromium ended during ${waiting.method}`));
+  const ended = (why) => {
+    liveBrowsers.delete(browser);
+    for (const waiting of browser.pending.values()) waiting.fail(new Error(`Chromium ${why} during ${waiting.method}: ${browser.stderr}`));
     browser.pending.clear();
-  });
+  };
+  child.on('exit', () => ended('ended'));
+  child.on('error', (error) => ended(`could not start (${error.message})`));
   child.stdio[3].on('error', () => {});  // a write after Chromium ended: its exit has failed the command already
   return browser;
 }
@@ -116,6 +128,7 @@ function send(browser, method, params = {}, sessionId = undefined, seconds = 30)
 
 // The whole process group: the browser and its renderer, GPU and zygote processes.
 function killBrowser(browser) {
+  liveBrowsers.delete(browser);
   try { process.kill(-browser.child.pid, 'SIGKILL'); } catch { /* already gone */ }
   return new Promise((done) => (browser.child.exitCode !== null || browser.child.signalCode ? done() : browser.child.on('exit', done)));
 }
@@ -392,7 +405,6 @@ async function main() {
   } finally {
     if (browser) await killBrowser(browser);
     server.close();
-    fs.rmSync(WORK, { recursive: true, force: true });
   }
   const count = (r) => results.filter((x) => x === r).length;
   say(`${count('PASS')} passed, ${count('FAIL')} failed, ${count('SKIP')} skipped in ${((Date.now() - started) / 1000).toFixed(1)} s`);
