@@ -25,7 +25,7 @@ allowed() {  # folder -> the folders it may include from
 
 GL_BACK_ENDS="render/device_gl1.cpp render/gl_buffers.cpp render/gl_buffers_win.cpp
   render/device_webgl.cpp render/webgl_program.cpp
-  shell/window_glut.cpp shell/window_glut_x11.cpp"
+  shell/window_glut.cpp shell/window_glut_x11.cpp shell/window_web.cpp"
 
 status=0
 for file in $(grep -lE '^#include <(GL|GLES2)/' */*.h */*.cpp); do

@@ -774,7 +774,10 @@ void rdReadPixels(int x, int y, int width, int height, std::uint8_t* rgb) {
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) std::memcpy(rgb + 3 * i, &rgba[4 * i], 3);
 }
+// A browser's finish does not wait for the GPU; reading a pixel back does.
 void rdFinish() {
     flush();
     glFinish();
+    std::uint8_t pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }

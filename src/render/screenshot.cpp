@@ -4,20 +4,6 @@
 
 #include <cstdio>
 
-#include "render/device.h"
-
-FrameImage readFrame() {
-    int viewport[4] = {0, 0, 0, 0};
-    rdViewportNow(viewport);
-    FrameImage image;
-    image.width = viewport[2] > 0 ? viewport[2] : 0;
-    image.height = viewport[3] > 0 ? viewport[3] : 0;
-    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-    if (image.rgb.empty()) return image;
-    rdReadPixels(viewport[0], viewport[1], image.width, image.height, image.rgb.data());
-    return image;
-}
-
 namespace {
 
 // libpng reports fatal errors by longjmp; everything set up before the jump

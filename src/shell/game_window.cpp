@@ -40,6 +40,7 @@
 #include "shell/key_repeat.h"
 #include "shell/keyboard.h"
 #include "shell/screen_keys.h"
+#include "shell/screenshot_file.h"
 #include "shell/window.h"
 #include "vehicle/camera.h"
 #include "world/game_state.h"
@@ -158,32 +159,6 @@ namespace {
 
 void mouseMotion(int x, int y) { inputMouseDrag(x, y); }
 
-// The frame just drawn, as "vilarota-YYYYMMDD-HHMMSS.png" in the play folder
-// (with a number added if anything holds that name, a link included: the
-// picture is only ever a new file). It is read from the back buffer before
-// the swap: after it, that buffer's content is undefined.
-void takeScreenshot() {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "vilarota-%Y%m%d-%H%M%S", std::localtime(&now));
-    std::string name;
-    const int fd = createFirstFreeName(stamp, ".png", 999, name);
-    std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (fd >= 0 && !file) close(fd);
-    rdReadBackBuffer();
-    bool written = file && writePng(readFrame(), file);
-    if (file) written = std::fclose(file) == 0 && written;
-    const std::string where = inPlayFolder(name);
-    if (written) {
-        std::printf("\nVilarota: screenshot saved as %s\n", where.c_str());
-        showMessage("Foto da tela salva em " + where);
-        return;
-    }
-    if (fd >= 0) unlink(name.c_str());  // the picture this call began (a wide-character call on Windows)
-    std::fprintf(stderr, "Vilarota: could not write the screenshot %s\n", where.c_str());
-    showMessage("Nao foi possivel gravar a foto da tela " + where);
-}
-
 // The game is about to end: a signal came, or the window was asked to close
 // (freeglut hears it once the frame in progress returns). A frame then stops
 // early and is never shown.
@@ -251,6 +226,7 @@ void drawNotice() {
 }
 
 void endNotice() { quitWindowLoop(noticeStatus); }
+void exitAfterNotice(int status) { std::exit(status); }
 void endNoticeOnKey(unsigned char, int, int) { endNotice(); }
 void endNoticeOnSpecial(int, int, int) { endNotice(); }
 void noticeReshape(int width, int height) {
@@ -270,7 +246,7 @@ void showNoticeAndExit(const std::string& text, int status) {
     onSpecialKeyDown(endNoticeOnSpecial);
     onWindowClose(endNotice);
     setWindowTimer(10000, endNotice);
-    std::exit(runWindowLoop());
+    runWindowLoopThen(exitAfterNotice);
 }
 
 void registerPlayCallbacks() {

@@ -143,6 +143,9 @@ void timedemoTimer() {
     endReplay(true);
 }
 
+// After a replay's loop: the process ends with the replay's status.
+void endWithReplayStatus(int status) { std::exit(status); }
+
 int runReplay() {
     const bool timed = commandLine.mode == RunMode::timedemo;
     registerReplayCallbacks();
@@ -161,7 +164,7 @@ int runReplay() {
     onSessionEnd(endAtSessionEnd);
     setEndAction(replayStoppedEarly);
     setWindowTimer(0, timed ? timedemoTimer : playTimer);
-    return runWindowLoop();
+    runWindowLoopThen(endWithReplayStatus);
 }
 
 // ---------------------------------------------------------------- play
@@ -321,7 +324,7 @@ int play() {
     finishOpeningSdlAudio();  // the first frame is up: now the music starts
     // The loop ends on a quit (the window's close, Sair, a signal); the end
     // action then runs, and the process ends at once.
-    endGameNow(runWindowLoop());
+    runWindowLoopThen(endGameNow);
 }
 
 // Finds the assets and moves into the folder the game plays in (see

@@ -204,6 +204,12 @@ int runWindowLoop() {
     return quitStatus;
 }
 
+void runWindowLoopThen(void (*then)(int status)) {
+    const int status = runWindowLoop();
+    then(status);
+    std::exit(status);
+}
+
 void quitWindowLoop(int status) {
     if (quitting) return;
     quitting = true;

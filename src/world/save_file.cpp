@@ -165,6 +165,22 @@ bool saveBytesTo(const char* path, const std::string& bytes, const std::string& 
     }, false);
 }
 
+bool replaceSaveWith(const char* from) {
+    const PathTarget target = saveTarget(saveFileName, true);
+    if (!target.problem.empty()) return saveFailed(saveFileName, target.problem);
+    ++filesSaved;
+    if (target.exists) {
+        const PathTarget backup = pathTargetHere(target.path + ".bak");
+        if (!backup.problem.empty()) return saveFailed(saveFileName, "the save there cannot be kept in " + backup.path + ": " + backup.problem);
+        if (!replaceFile(backup, [&](std::FILE* f) { return copyFileInto(target.path, f); }))
+            return saveFailed(saveFileName, "the save there cannot be kept in " + backup.path + ": " + std::strerror(errno));
+    }
+    errno = 0;
+    if (!replaceFile(target, [&](std::FILE* f) { return copyFileInto(from, f); }))
+        return saveFailed(saveFileName, std::strerror(errno ? errno : EIO));
+    return true;
+}
+
 int savesAttempted() { return filesSaved; }
 
 const std::string& lastSaveFailure() { return lastFailure; }
@@ -213,7 +229,9 @@ struct RecordSlots {
 // generator reseeded from the clock before every building. All buildings read
 // within one second get the same two draws, so they are drawn afresh only when
 // the second changes; the generator ends where reseeding every time leaves it.
+// A file read only to be checked draws nothing: the generator stays as it is.
 struct GrowthDraws {
+    bool draw = true;
     std::time_t second = -1;
     BuildingPeriods periods{0, 0};
 };
@@ -231,7 +249,7 @@ Building readBuilding(SaveNumbers& in, RecordSlots& s, GrowthDraws& draws) {
     b.nearestResidence = s.value[5];
     b.nearestCommerce = s.value[6];
     b.nearestIndustry = s.value[7];
-    std::time_t now = calendarSeconds();
+    std::time_t now = draws.draw ? calendarSeconds() : draws.second;
     if (now != draws.second) {
         draws.second = now;
         seedGameRand(static_cast<unsigned>(now));
@@ -297,9 +315,10 @@ void readHeader(SaveNumbers& in) {
 
 // Reads the records and sets the counters to what was read. Returns the name
 // of the first kind beyond the cap, or nullptr.
-const char* readCity(SaveNumbers& in) {
+const char* readCity(SaveNumbers& in, bool drawPeriods) {
     RecordSlots slots;
     GrowthDraws draws;
+    draws.draw = drawPeriods;
     auto building = [&] { return readBuilding(in, slots, draws); };
     if (!readRecords(in, game.residenceCount, residences, building)) return "residences";
     if (!readRecords(in, game.commerceCount, commerces, building)) return "commerces";
@@ -335,26 +354,68 @@ void releaseCity() {
 
 LoadResult result(LoadOutcome outcome, const std::string& message) { return LoadResult{outcome, message, "", ""}; }
 
+std::string overCapWords(const char* kind) {
+    return "holds more than " + std::to_string(maxSavedRecords) + " " + kind + ", the most a save may hold of each kind";
+}
+
+const char* damageWords(const SaveNumbers& in) {
+    return in.stopped() ? "its numbers end before its counters are met" : "some of its values are refused";
+}
+
 // Reads an open regular file into the game state.
 LoadResult readSave(const char* path, int fd, const PathTarget& target) {
     try {
         SaveNumbers in(fd);
         readHeader(in);
-        if (const char* kind = readCity(in)) {
+        if (const char* kind = readCity(in, true)) {
             releaseCity();
-            return result(LoadOutcome::refused, std::string("Vilarota: ") + path + " holds more than " +
-                                                    std::to_string(maxSavedRecords) + " " + kind +
-                                                    ", the most a save may hold of each kind; it is left as it is.");
+            return result(LoadOutcome::refused, std::string("Vilarota: ") + path + " " + overCapWords(kind) + "; it is left as it is.");
         }
         if (!in.stopped() && !in.refusedAny()) return result(LoadOutcome::loaded, "");
         damagedSave = DamagedSave{target.path, target.info.st_dev, target.info.st_ino};
-        return result(LoadOutcome::damaged,
-                      std::string("Vilarota: ") + path + " is damaged (" +
-                          (in.stopped() ? "its numbers end before its counters are met" : "some of its values are refused") +
-                          "); loaded what could be read, and the first save keeps it as " + target.path + ".bak.");
+        return result(LoadOutcome::damaged, std::string("Vilarota: ") + path + " is damaged (" + damageWords(in) +
+                                                "); loaded what could be read, and the first save keeps it as " +
+                                                target.path + ".bak.");
     } catch (const std::bad_alloc&) {
         releaseCity();
         return result(LoadOutcome::refused, std::string("Vilarota: not enough memory to load ") + path + "; it is left as it is.");
+    }
+}
+
+// The game and its city put aside while a file is read only to be checked,
+// and given back as the check ends, whatever the file held.
+struct HeldGame {
+    GameState state = game;
+    std::vector<Building> heldResidences, heldCommerces, heldIndustries;
+    std::vector<RoadTile> heldRoads;
+    std::vector<Tree> heldTrees;
+    HeldGame() { swapCity(); }
+    ~HeldGame() {
+        swapCity();
+        game = state;
+    }
+    HeldGame(const HeldGame&) = delete;
+    HeldGame& operator=(const HeldGame&) = delete;
+    void swapCity() {
+        residences.swap(heldResidences);
+        commerces.swap(heldCommerces);
+        industries.swap(heldIndustries);
+        roads.swap(heldRoads);
+        trees.swap(heldTrees);
+    }
+};
+
+// What loading the open file would give, read into the held game.
+SaveCheck readToCheck(int fd) {
+    HeldGame held;
+    try {
+        SaveNumbers in(fd);
+        readHeader(in);
+        if (const char* kind = readCity(in, false)) return {SaveVerdict::overCap, overCapWords(kind)};
+        if (in.stopped() || in.refusedAny()) return {SaveVerdict::damaged, std::string("is damaged (") + damageWords(in) + ")"};
+        return {SaveVerdict::whole, ""};
+    } catch (const std::bad_alloc&) {
+        return {SaveVerdict::outOfMemory, "needs more memory than there is"};
     }
 }
 
@@ -398,6 +459,17 @@ LoadResult loadGameFrom(const char* path) {
     r.historyMessage = history.message;
     r.historyScreen = history.screen;
     return r;
+}
+
+SaveCheck checkSaveFile(const char* path) {
+    const RegularPath file = openRegularPath(path);
+    if (!file.found) return {SaveVerdict::unreadable, std::string("can't be read (") + std::strerror(file.error) + ")"};
+    if (!S_ISREG(file.info.st_mode))
+        return {SaveVerdict::notRegular, std::string("is ") + fileKindName(file.info.st_mode) + ", not a regular file"};
+    if (file.fd < 0) return {SaveVerdict::unreadable, std::string("can't be read (") + std::strerror(file.error) + ")"};
+    const SaveCheck check = readToCheck(file.fd);
+    close(file.fd);
+    return check;
 }
 
 void keepBeforeFirstSave(const char* path) {

@@ -44,6 +44,22 @@ int savesAttempted();
 // must show it again.
 const std::string& lastSaveFailure();
 
+// What loading a file would give, found by reading it as loading does but
+// leaving the game, its city, its history and the generator as they are
+// (Importar jogo checks the chosen file with it).
+enum class SaveVerdict { whole, notRegular, unreadable, damaged, overCap, outOfMemory };
+struct SaveCheck {
+    SaveVerdict verdict = SaveVerdict::whole;
+    std::string why;  // the loader's words after the file's name ("is damaged (...)"), empty when whole
+};
+SaveCheck checkSaveFile(const char* path);
+
+// Puts a copy of the file at `from` in the save's place as a save is written
+// (a temporary file beside it, flushed, renamed over it), the save there
+// first kept as ".bak" over an older one. False with the save's failure line
+// (console and screen) when it can't; the save is then as it was.
+bool replaceSaveWith(const char* from);
+
 // Loads a save already open for reading at its start (a demo's starting save,
 // held in memory), named `name` in the messages; no history goes with it.
 // An `fd` of -1 starts a new game the same way.

@@ -1,0 +1,302 @@
+// The window seam in a web page: the page's canvas with a WebGL1 context,
+// the document's keys (DOM key names turned into the game's codes), the
+// mouse dragged over the canvas, the canvas following the page's size, the
+// Fullscreen API for F11, and the browser's animation frames driving the
+// loop. Nothing here may block: the loop turns once per animation frame (at
+// once when a timer was armed at 0 ms, as replays and timedemos do), and a
+// refusal tone holds the game's timers for its duration instead of sleeping.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/tone_hold.h"
+#include "shell/key_codes.h"
+#include "shell/window.h"
+
+namespace {
+
+bool quitting = false;
+int quitStatus = 0;
+void (*afterLoop)(int) = nullptr;
+bool redrawAsked = false;
+bool reshapeWaiting = false;
+int frameCount = 0;
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+double startMs = 0;
+double heldUntilMs = 0;
+
+void (*drawHandler)() = nullptr;
+void (*reshapeHandler)(int, int) = nullptr;
+void (*keyDownHandler)(unsigned char, int, int) = nullptr;
+void (*keyUpHandler)(unsigned char, int, int) = nullptr;
+void (*specialDownHandler)(int, int, int) = nullptr;
+void (*specialUpHandler)(int, int, int) = nullptr;
+void (*dragHandler)(int, int) = nullptr;
+
+int pointerX = 0, pointerY = 0;
+
+// ---------------------------------------------------------------- keys
+
+struct NamedKey {
+    const char* name;  // the DOM's KeyboardEvent.key
+    int code;
+};
+
+// Keys the game hears as characters.
+constexpr NamedKey characterKeys[] = {{"Enter", keyEnter}, {"Tab", keyTab}, {"Escape", keyEscape},
+                                      {"Backspace", 8}, {"Esc", keyEscape}};
+
+// Keys the game hears as special keys.
+constexpr NamedKey specialKeys[] = {
+    {"F1", keyF1},         {"F2", keyF2},           {"F3", keyF3},           {"F4", keyF4},
+    {"F5", keyF5},         {"F6", keyF6},           {"F7", keyF7},           {"F8", keyF8},
+    {"F9", keyF9},         {"F10", keyF10},         {"F11", keyF11},         {"F12", keyF12},
+    {"ArrowLeft", arrowLeft}, {"ArrowUp", arrowUp}, {"ArrowRight", arrowRight}, {"ArrowDown", arrowDown},
+    {"Left", arrowLeft},   {"Up", arrowUp},         {"Right", arrowRight},   {"Down", arrowDown},
+    {"PageUp", keyPageUp}, {"PageDown", keyPageDown}, {"Home", keyHome},     {"End", keyEnd},
+    {"Insert", keyInsert}, {"NumLock", keyNumLock}, {"Clear", keyBegin},     {"Delete", keyDelete}};
+
+// Modifiers: the left or right one by the key's place on the keyboard.
+struct ModifierKey {
+    const char* name;
+    int left, right;
+};
+constexpr ModifierKey modifierKeys[] = {{"Shift", keyShiftLeft, keyShiftRight},
+                                        {"Control", keyCtrlLeft, keyCtrlRight},
+                                        {"Alt", keyAltLeft, keyAltRight},
+                                        {"Meta", keySuperLeft, keySuperRight},
+                                        {"OS", keySuperLeft, keySuperRight}};
+
+enum class KeyKind { none, character, special };
+struct GameKey {
+    KeyKind kind = KeyKind::none;
+    int code = 0;
+};
+
+// One character of the key's name, in Latin-1 as the game's text is; with
+// Control, a letter is its control character, as X gives it.
+GameKey characterOf(const EmscriptenKeyboardEvent& e) {
+    const auto* s = reinterpret_cast<const unsigned char*>(e.key);
+    int c = -1;
+    if (s[0] != 0 && s[1] == 0 && s[0] < 0x80) c = s[0];
+    if (s[0] >= 0xC2 && s[0] <= 0xC3 && s[1] >= 0x80 && s[1] < 0xC0 && s[2] == 0) c = (s[0] & 0x1F) << 6 | (s[1] & 0x3F);
+    if (c < 0) return {};
+    if (e.ctrlKey && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c &= 0x1F;
+    return {KeyKind::character, c};
+}
+
+GameKey gameKey(const EmscriptenKeyboardEvent& e) {
+    for (const NamedKey& k : characterKeys) {
+        if (std::strcmp(e.key, k.name) == 0) return {KeyKind::character, k.code};
+    }
+    for (const NamedKey& k : specialKeys) {
+        if (std::strcmp(e.key, k.name) == 0) return {KeyKind::special, k.code};
+    }
+    for (const ModifierKey& k : modifierKeys) {
+        if (std::strcmp(e.key, k.name) == 0)
+            return {KeyKind::special, e.location == DOM_KEY_LOCATION_RIGHT ? k.right : k.left};
+    }
+    return characterOf(e);
+}
+
+// The browser keeps its shortcuts (Control, Alt or Meta with another key);
+// every other key the game knows is the game's alone: the page neither
+// scrolls, nor reloads, nor goes full screen by itself.
+EM_BOOL keyTakenFromPage(const EmscriptenKeyboardEvent& e, const GameKey& key) {
+    if (key.kind == KeyKind::none) return EM_FALSE;
+    const bool modifier = key.kind == KeyKind::special && key.code >= keyShiftLeft && key.code <= keySuperRight;
+    return modifier || !(e.ctrlKey || e.altKey || e.metaKey);
+}
+
+// A held key's repeats (event.repeat) come as presses without releases.
+EM_BOOL keyDownEvent(int, const EmscriptenKeyboardEvent* e, void*) {
+    const GameKey key = gameKey(*e);
+    if (quitting) return keyTakenFromPage(*e, key);
+    if (key.kind == KeyKind::character && keyDownHandler) keyDownHandler(key.code, pointerX, pointerY);
+    if (key.kind == KeyKind::special && specialDownHandler) specialDownHandler(key.code, pointerX, pointerY);
+    return keyTakenFromPage(*e, key);
+}
+
+EM_BOOL keyUpEvent(int, const EmscriptenKeyboardEvent* e, void*) {
+    const GameKey key = gameKey(*e);
+    if (quitting) return keyTakenFromPage(*e, key);
+    if (key.kind == KeyKind::character && keyUpHandler) keyUpHandler(key.code, pointerX, pointerY);
+    if (key.kind == KeyKind::special && specialUpHandler) specialUpHandler(key.code, pointerX, pointerY);
+    return keyTakenFromPage(*e, key);
+}
+
+// ---------------------------------------------------------------- mouse and size
+
+EM_BOOL mouseMoveEvent(int, const EmscriptenMouseEvent* e, void*) {
+    pointerX = e->targetX;
+    pointerY = e->targetY;
+    if (!quitting && e->buttons != 0 && dragHandler) dragHandler(pointerX, pointerY);
+    return EM_FALSE;
+}
+
+// The canvas's pixels follow its size on the page (it fills the page).
+void fitCanvasToPage() {
+    double width = 0, height = 0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    emscripten_set_canvas_element_size("#canvas", std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)));
+}
+
+EM_BOOL resizeEvent(int, const EmscriptenUiEvent*, void*) {
+    fitCanvasToPage();
+    reshapeWaiting = true;
+    return EM_FALSE;
+}
+
+void reshapeNow() {
+    reshapeWaiting = false;
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    if (reshapeHandler) reshapeHandler(width, height);
+}
+
+// ---------------------------------------------------------------- timers
+
+struct Timer {
+    double dueMs;
+    void (*onTime)();
+};
+std::vector<Timer> timers;
+
+// The timers due now, in the order they were armed; a timer armed by one of
+// them waits for the next turn.
+void runDueTimers(double now) {
+    std::vector<Timer> due;
+    for (auto t = timers.begin(); t != timers.end();) {
+        if (t->dueMs <= now) {
+            due.push_back(*t);
+            t = timers.erase(t);
+        } else {
+            ++t;
+        }
+    }
+    for (const Timer& t : due) {
+        if (quitting) return;
+        t.onTime();
+    }
+}
+
+bool timerDueAtOnce(double now) {
+    return std::any_of(timers.begin(), timers.end(), [now](const Timer& t) { return t.dueMs <= now; });
+}
+
+double nowMs() { return emscripten_get_now() - startMs; }
+
+// The page counts the frames shown.
+EM_JS(void, tellPageFrame, (int frames), {
+    if (Module.vilarotaFrame) Module.vilarotaFrame(frames);
+});
+
+// One turn of the loop: a new size, then (unless a tone holds the game) the
+// timers due and the drawing asked for. A quit ends the browser's loop and
+// runs what follows the loop.
+void loopTurn() {
+    if (!quitting && reshapeWaiting) reshapeNow();
+    const double now = nowMs();
+    const int hold = takeToneHold();
+    if (hold > 0) heldUntilMs = std::max(heldUntilMs, now) + hold;
+    if (!quitting && now >= heldUntilMs) {
+        runDueTimers(now);
+        if (!quitting && redrawAsked && drawHandler) {
+            redrawAsked = false;
+            drawHandler();
+        }
+    }
+    if (quitting) {
+        emscripten_cancel_main_loop();
+        afterLoop(quitStatus);
+        return;
+    }
+    if (timerDueAtOnce(nowMs()) && now >= heldUntilMs) {
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    } else {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+}
+
+EM_JS(void, setPageTitle, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, toggleDocumentFullscreen, (), {
+    if (document.fullscreenElement) {
+        document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+        document.documentElement.requestFullscreen().catch(function() {});
+    }
+});
+
+}  // namespace
+
+void initWindowSystem(std::vector<char*>&) { startMs = emscripten_get_now(); }
+
+// The page has one canvas: the first window makes its context, a later one
+// takes the canvas over with callbacks of its own.
+void openWindow(int, int, const char* title) {
+    setPageTitle(title);
+    if (context <= 0) {
+        fitCanvasToPage();
+        EmscriptenWebGLContextAttributes attributes;
+        emscripten_webgl_init_context_attributes(&attributes);
+        attributes.alpha = false;
+        attributes.depth = true;
+        attributes.antialias = false;
+        attributes.majorVersion = 1;
+        context = emscripten_webgl_create_context("#canvas", &attributes);
+        if (context > 0) emscripten_webgl_make_context_current(context);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyDownEvent);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyUpEvent);
+        emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, mouseMoveEvent);
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, resizeEvent);
+    }
+    reshapeWaiting = true;
+    drawHandler = nullptr;
+    reshapeHandler = nullptr;
+    keyDownHandler = keyUpHandler = nullptr;
+    specialDownHandler = specialUpHandler = nullptr;
+    dragHandler = nullptr;
+}
+
+void toggleFullscreen() { toggleDocumentFullscreen(); }
+void redrawWindow() { redrawAsked = true; }
+// The browser shows the canvas once the turn returns to it.
+void swapWindowBuffers() { tellPageFrame(++frameCount); }
+
+void onWindowDraw(void (*callback)()) { drawHandler = callback; }
+void onWindowReshape(void (*callback)(int, int)) { reshapeHandler = callback; }
+void onKeyDown(void (*callback)(unsigned char, int, int)) { keyDownHandler = callback; }
+void onKeyUp(void (*callback)(unsigned char, int, int)) { keyUpHandler = callback; }
+void onSpecialKeyDown(void (*callback)(int, int, int)) { specialDownHandler = callback; }
+void onSpecialKeyUp(void (*callback)(int, int, int)) { specialUpHandler = callback; }
+void onMouseDrag(void (*callback)(int, int)) { dragHandler = callback; }
+// A page has no window to close, and no session to end.
+void onWindowClose(void (*)()) {}
+void onSessionEnd(void (*)()) {}
+void onWindowFatalError(void (*)(const char*)) {}
+
+int windowElapsedMs() { return static_cast<int>(nowMs()); }
+
+void setWindowTimer(int delayMs, void (*onTime)()) { timers.push_back({nowMs() + delayMs, onTime}); }
+
+bool windowCloseWaiting() { return false; }
+bool windowPressOnlyRepeats() { return true; }
+
+// The browser runs the loop: this hands it loopTurn and returns to the
+// browser at once, unwinding the game's stack (emscripten's simulated
+// infinite loop); `then` runs in the turn that sees the quit.
+void runWindowLoopThen(void (*then)(int status)) {
+    quitting = false;
+    afterLoop = then;
+    emscripten_set_main_loop(loopTurn, 0, EM_TRUE);
+    __builtin_unreachable();
+}
+
+void quitWindowLoop(int status) {
+    if (quitting) return;
+    quitting = true;
+    quitStatus = status;
+}
