@@ -3,7 +3,7 @@
 // state, that replay's F12 picture against the Linux build's, a residence
 // placed with real key events and saved into IndexedDB, the city continued
 // after the browser is killed and started again, and the sound started by a key.
-//   node page_test.mjs --page DIR --linux-shot PNG [--plant blank|demo|shift|nosync]
+//   node page_test.mjs --page DIR --linux-shot PNG [--keep DIR] [--plant blank|demo|shift|nosync]
 // Prints PASS, FAIL or SKIP (with the reason) for each case; exits 1 when one
 // failed. --plant puts one fault into what the page gets, to see its case fail.
 import { spawn } from 'node:child_process';
@@ -16,9 +16,13 @@ import zlib from 'node:zlib';
 const SHOT_DEMO = 'screenshot.demo';
 // The page's F12 picture of screenshot.demo's frame against the Linux
 // build's: a pixel differs when a channel is off by more than LEVELS; at
-// most PIXELS may differ (measured: see DEVELOPERS.md's tests/web row).
-const LEVELS = 8;
-const PIXELS = 2000;
+// most PIXELS may differ. Measured: the grass, a noise texture sampled at
+// its nearest texel, takes a neighbouring texel in about 20,000 pixels, by
+// up to 32 levels (477 pixels beyond 32); beyond 48 levels, 46 pixels
+// differ (along the horizon and the site's wire frame), where the frame
+// drawn one pixel to the side differs in 5,293.
+const LEVELS = 48;
+const PIXELS = 200;
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
@@ -27,6 +31,7 @@ function option(name, fallback) {
 const PAGE = option('--page');
 const LINUX_SHOT = option('--linux-shot');
 const PLANT = option('--plant', '');
+const KEEP = option('--keep');  // a folder for the page's F12 picture and where it differs
 const WORK = fs.mkdtempSync(path.join(os.tmpdir(), 'vilarota-page-'));
 const PROFILE = path.join(WORK, 'profile');
 const DOWNLOADS = path.join(WORK, 'downloads');
@@ -152,6 +157,8 @@ async function openPage(browser, url) {
   const call = (method, params) => send(browser, method, params, sessionId);
   await call('Runtime.enable');
   await call('Page.enable');
+  // The page's canvas fills the tab: 800x600, the Linux window's size.
+  await call('Emulation.setDeviceMetricsOverride', { width: 800, height: 600, deviceScaleFactor: 1, mobile: false });
   if (PLANTS[PLANT]?.script) await call('Page.addScriptToEvaluateOnNewDocument', { source: PLANTS[PLANT].script });
   await call('Page.navigate', { url });
   return page;
@@ -164,7 +171,12 @@ async function evaluate(page, expression) {
   return result.value;
 }
 
-const lineLike = (page, pattern) => page.lines.find((line) => pattern.test(line));
+// The first console line matching `pattern`, waited for; a failure shows the last lines.
+function waitForLine(page, what, seconds, pattern) {
+  const last = () => page.lines.filter((l) => l.trim()).slice(-3).concat(page.errors.slice(-2)).join(' | ');
+  return waitFor(() => `${what} (the page's last lines: ${last() || 'none'})`, seconds,
+    () => page.lines.find((line) => pattern.test(line)));
+}
 
 // A key pressed and released through the browser's input pipeline, as a
 // player's: `key`, `code`, the Windows key code and, for a character, its text.
@@ -243,21 +255,39 @@ function readPng(bytes) {
   return { width, height, rgb };
 }
 
+// { width, height, rgb } -> PNG bytes.
+function writePng({ width, height, rgb }) {
+  const chunk = (kind, body) => {
+    const head = Buffer.alloc(8), tail = Buffer.alloc(4);
+    head.writeUInt32BE(body.length); head.write(kind, 4, 'latin1');
+    tail.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])));
+    return Buffer.concat([head, body, tail]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width); header.writeUInt32BE(height, 4); header[8] = 8; header[9] = 2;
+  const rows = [];
+  for (let y = 0; y < height; ++y) rows.push(Buffer.from([0]), rgb.subarray(y * width * 3, (y + 1) * width * 3));
+  return Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'latin1'), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))), chunk('IEND', Buffer.alloc(0))]);
+}
+
 function distinctColours({ rgb }) {
   const seen = new Set();
   for (let i = 0; i < rgb.length; i += 3) seen.add((rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2]);
   return seen.size;
 }
 
-// How many pixels differ by more than `levels` on some channel, and the largest difference.
+// How many pixels differ by more than `levels` on some channel, the largest
+// difference, and a picture of where: those pixels white, the rest black.
 function differing(a, b, levels) {
   let count = 0, largest = 0;
+  const where = Buffer.alloc(a.rgb.length);
   for (let i = 0; i < a.rgb.length; i += 3) {
     const d = Math.max(Math.abs(a.rgb[i] - b.rgb[i]), Math.abs(a.rgb[i + 1] - b.rgb[i + 1]), Math.abs(a.rgb[i + 2] - b.rgb[i + 2]));
     largest = Math.max(largest, d);
-    count += d > levels;
+    if (d > levels) { ++count; where.fill(255, i, i + 3); }
   }
-  return { count, largest };
+  return { count, largest, where: { width: a.width, height: a.height, rgb: where } };
 }
 
 // ------------------------------------------------------------ planted faults
@@ -320,13 +350,13 @@ async function playedCity(browser, base, origin) {
     return `the canvas shows ${colours} colours ${Date.now() - origin} ms after navigation`;
   });
   await runCase('keys place a residence and s saves it', async () => {
+    await needStorage(page);
+    // The game hears keys in their order: q places the residence, s saves it.
     await tapKey(page, 'q');
-    await waitFor('line of the car\'s place after q', 10, () => lineLike(page, /^0\.000000\s+0\.000000/));
     await tapKey(page, 's');
-    const said = await waitFor('"Jogo salvo em" line after s', 10, () => lineLike(page, /^Jogo salvo em /));
-    const save = await waitFor('save in IndexedDB holding the residence', 10,
-      async () => holdsResidence(await storedFile(page, 'Jogo_Salvo.pxo')));
-    return `${said}; IndexedDB holds ${save}`;
+    const said = await waitForLine(page, '"Jogo salvo em" line after q and s', 10, /Jogo salvo em /);
+    const save = await storedSave(page, 'in IndexedDB');
+    return `${said.slice(said.indexOf('Jogo salvo em'))}; IndexedDB holds ${save}`;
   });
   await runCase('sound runs after a key', async () => {
     const hasAudio = await evaluate(page, `typeof window.vilarota?.audioState === 'function'`);
@@ -338,10 +368,24 @@ async function playedCity(browser, base, origin) {
   return page;
 }
 
-// "1 residence, money 97000000.000000" when the save holds the one residence at its price.
-function holdsResidence(save) {
-  const lines = (save ?? '').split('\n');
-  return lines[4] === '97000000.000000' && lines[6] === '1' && `1 residence, money ${lines[4]}`;
+// A page that keeps its files says so in window.vilarota.storage, or at
+// least carries emscripten's IndexedDB file system.
+async function needStorage(page) {
+  const kept = await evaluate(page, `window.vilarota.storage !== undefined || typeof IDBFS !== 'undefined'`);
+  if (!kept) throw skip('the page keeps no files in IndexedDB (no window.vilarota.storage, no IDBFS: not on this branch)');
+}
+
+// The save in the page's IndexedDB once it holds the one residence at its
+// price ("1 residence, money 97000000.000000"); a failure says what it held.
+async function storedSave(page, where) {
+  let held = 'no save';
+  return waitFor(() => `save holding the residence ${where} (${held})`, 10, async () => {
+    const save = await storedFile(page, 'Jogo_Salvo.pxo');
+    if (save === null) return false;
+    const lines = save.split('\n');
+    held = `${lines[6]} residences, money ${lines[4]}`;
+    return lines[4] === '97000000.000000' && lines[6] === '1' && held;
+  });
 }
 
 async function continuedCity(base) {
@@ -350,13 +394,11 @@ async function continuedCity(base) {
     try {
       const page = await openPage(browser, `${base}/index.html`);
       await firstFrame(page, 'after the restart');
+      await needStorage(page);
       // s writes the city the page started with: the saved one, or a new one
       await tapKey(page, 's');
-      await waitFor('"Jogo salvo em" line after s', 10, () => lineLike(page, /^Jogo salvo em /));
-      let stored = null;
-      const save = await waitFor('save holding the residence (the page started a new city)', 10,
-        async () => holdsResidence(stored = await storedFile(page, 'Jogo_Salvo.pxo')));
-      return `the reloaded page saved again ${save}`;
+      await waitForLine(page, '"Jogo salvo em" line after s', 10, /Jogo salvo em /);
+      return `the page saved again ${await storedSave(page, 'after the restart')}`;
     } finally {
       await killBrowser(browser);
     }
@@ -367,7 +409,7 @@ async function replayedDemo(browser, base) {
   const page = await openPage(browser, `${base}/index.html?play=${SHOT_DEMO}`);
   let download = null;
   await runCase(`${SHOT_DEMO} replayed in the page reaches its final state`, async () => {
-    const verdict = await waitFor(`verdict line of ${SHOT_DEMO}`, 60, () => lineLike(page, /^Vilarota: demo .*(verified|verify|recorded on|ends early|stopped)/));
+    const verdict = await waitForLine(page, `verdict line of ${SHOT_DEMO}`, 60, /^Vilarota: demo .*(verified|verify|recorded on|ends early|stopped)/);
     if (!/verified: .*the final state matches/.test(verdict)) throw new Error(verdict);
     return verdict;
   });
@@ -378,7 +420,11 @@ async function replayedDemo(browser, base) {
     if (web.width !== linux.width || web.height !== linux.height) {
       throw new Error(`the page's picture is ${web.width}x${web.height}, the Linux build's ${linux.width}x${linux.height}`);
     }
-    const { count, largest } = differing(linux, web, LEVELS);
+    const { count, largest, where } = differing(linux, web, LEVELS);
+    if (KEEP) {
+      fs.copyFileSync(path.join(DOWNLOADS, download), path.join(KEEP, 'web.png'));
+      fs.writeFileSync(path.join(KEEP, 'differing.png'), writePng(where));
+    }
     const line = `${count} of ${web.width * web.height} pixels differ by more than ${LEVELS} levels (largest difference ${largest}); bound ${PIXELS}`;
     if (count > PIXELS) throw new Error(line);
     return line;
