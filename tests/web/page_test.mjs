@@ -345,13 +345,17 @@ async function firstFrame(page, label) {
 
 async function playedCity(browser, base, origin) {
   const page = await openPage(browser, `${base}/index.html`);
+  const audioState = () => evaluate(page, `window.vilarota.audioState ? window.vilarota.audioState() : null`);
+  let audioBefore = null, keysPressed = false;
   await runCase('first frame', async () => {
     const colours = await firstFrame(page, 'in the page');
+    audioBefore = await audioState();
     return `the canvas shows ${colours} colours ${Date.now() - origin} ms after navigation`;
   });
   await runCase('keys place a residence and s saves it', async () => {
     await needStorage(page);
     // The game hears keys in their order: q places the residence, s saves it.
+    keysPressed = true;
     await tapKey(page, 'q');
     await tapKey(page, 's');
     const said = await waitForLine(page, '"Jogo salvo em" line after q and s', 10, /Jogo salvo em /);
@@ -359,11 +363,11 @@ async function playedCity(browser, base, origin) {
     return `${said.slice(said.indexOf('Jogo salvo em'))}; IndexedDB holds ${save}`;
   });
   await runCase('sound runs after a key', async () => {
-    const hasAudio = await evaluate(page, `typeof window.vilarota?.audioState === 'function'`);
-    if (!hasAudio) throw skip('the page has no window.vilarota.audioState() (its Web Audio is not on this branch)');
-    const state = await waitFor('running audio context after q and s', 5,
-      async () => { const s = await evaluate(page, 'window.vilarota.audioState()'); return s === 'running' && s; });
-    return `the audio context is ${state}`;
+    if (audioBefore === null) throw skip('the page has no window.vilarota.audioState() (its Web Audio is not on this branch)');
+    if (!keysPressed) await tapKey(page, 'q');
+    let state = null;
+    await waitFor(() => `running audio context after a key (it is ${state})`, 5, async () => (state = await audioState()) === 'running');
+    return `the audio context was ${audioBefore} before the first key, ${state} after`;
   });
   return page;
 }
