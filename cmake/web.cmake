@@ -26,9 +26,11 @@ target_link_libraries(vilarota_audio PUBLIC vilarota_core)
 
 # How the game is linked into the page: WebGL1 only, memory that grows with
 # the city, the assets and the Linux demos preloaded into the page's files
-# (/ArquivosJogo, /demos), and a runtime that stays up after the game ends,
-# so the page can say so and keep its files.
+# (/ArquivosJogo, /demos), the play folder (/vilarota) kept in IndexedDB
+# through IDBFS, and a runtime that stays up after the game ends, so the
+# page can say so and keep its files.
 set(VILAROTA_WEB_LINK_OPTIONS -sUSE_WEBGL2=0 -sMIN_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/ArquivosJogo@/ArquivosJogo"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/demos@/demos"
+  -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/play_storage_web.js"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=[FS,callMain]")

@@ -13,6 +13,12 @@ struct AudioBackend {
 
 void setAudioBackend(const AudioBackend* backend);  // nullptr selects silence
 
+// Peak of the synthesised tone's sine, in 16-bit sample units: an RMS level
+// of about -12.5 dBFS, some 2 dB above the music loop's average (-14.4 dBFS),
+// so the refusal beep stands out over the music it plays on top of. Every
+// back end that makes the tone itself plays it at this level.
+constexpr double toneAmplitude = 11000;
+
 void playSound(const char* gamePath, bool loop);  // path as the game names it
 void stopSound();
 void playTone(int frequencyHz, int durationMs);

@@ -51,11 +51,6 @@ void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-// Peak of the tone's sine: an RMS level of about -12.5 dBFS, some 2 dB above
-// the music loop's average (-14.4 dBFS), so the refusal beep stands out over
-// the music it plays on top of.
-const double toneAmplitude = 11000;
-
 // One second of a sine at the device rate as a mono 16-bit WAV in memory;
 // a whole number of periods, so it loops without a click.
 Mix_Chunk* makeTone(int frequencyHz) {

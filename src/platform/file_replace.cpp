@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/play_storage.h"
 #include "platform/regular_file.h"
 #include "platform/rename_over.h"
 
@@ -86,6 +87,7 @@ bool replaceFile(const PathTarget& target, const std::function<bool(std::FILE*)>
         error = errno;
     }
     if (!ok) unlink(temp.c_str());
+    if (ok) keepWrittenFiles();
     errno = error;
     return ok;
 }

@@ -210,7 +210,9 @@ void drawHelpPage() {
 }
 
 void drawPauseMenu() {
-    const float width = 340, height = 266;  // room for every item, the unsaved game included
+    // Room for six items (the desktop's, the unsaved game included), and a
+    // line more for each beyond (a page's export and import).
+    const float width = 340, height = 266 + std::max(0, menuItemsOffered() - 6) * (overlayLineHeight + 6.0f);
     float left, top;
     centredPanel(width, height, left, top);
     drawOverlayText(left + 20, top + 32, "Jogo parado", TextFont::helvetica18, 1, 0.85f, 0.3f);

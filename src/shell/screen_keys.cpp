@@ -12,7 +12,7 @@ namespace {
 
 void nothing() {}
 bool never() { return false; }
-constexpr MenuActions noActions = {nothing, nothing, nothing, nothing, never, nothing};
+constexpr MenuActions noActions = {nothing, nothing, nothing, nothing, never, nothing, nullptr, nullptr};
 MenuActions actions = noActions;
 
 
@@ -38,6 +38,9 @@ void openMenu() {
     screens.helpFromMenu = false;
     screens.menuItem = MenuItem::resume;
     screens.unsavedAvailable = actions.unsavedAvailable();
+    screens.folderOffered = actions.openFolder != nullptr;
+    screens.exportOffered = actions.exportSave != nullptr;
+    screens.importOffered = actions.importSave != nullptr;
 }
 
 void closeScreens() {
@@ -59,6 +62,8 @@ void choose(MenuItem item) {
             screens.helpPage = 0;
             break;
         case MenuItem::openFolder: actions.openFolder(); break;  // the game stays paused meanwhile
+        case MenuItem::exportSave: actions.exportSave(); break;
+        case MenuItem::importSave: actions.importSave(); break;  // the picked file comes later, menu open or not
         case MenuItem::quit: actions.quit(); break;
     }
 }

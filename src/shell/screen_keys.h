@@ -15,8 +15,13 @@ struct MenuActions {
     void (*quitWithoutSaving)();   // "Sair sem salvar", after Sair could not keep the play
     bool (*unsavedAvailable)();    // whether a newer autosave can be continued
     void (*openFolder)();          // Mostrar a pasta do jogo: the file manager opens the play folder
+    void (*exportSave)();          // Exportar jogo: the page downloads the save
+    void (*importSave)();          // Importar jogo: the page's file picker, for a file to become the save
 };
-// Replays and tests keep the default: nothing is saved, loaded, opened or ended.
+// An item whose action is nullptr is not in the menu (the folder in a page,
+// the export and the import on the desktop, the import while recording).
+// Replays and tests keep the default: nothing is saved, loaded, opened or
+// ended, the folder is in the menu and the export and import are not.
 void setMenuActions(const MenuActions& actions);
 // Back to the default; a replay starts with it, so it never opens anything.
 void clearMenuActions();

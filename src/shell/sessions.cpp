@@ -19,6 +19,8 @@
 #include "platform/folder_lock.h"
 #include "platform/folder_opener.h"
 #include "platform/game_folders.h"
+#include "platform/page_files.h"
+#include "platform/play_storage.h"
 #include "platform/same_file.h"
 #include "render/device.h"
 #include "render/textures.h"
@@ -31,6 +33,7 @@
 #include "shell/game_window.h"
 #include "shell/game_loop.h"
 #include "shell/help_text.h"
+#include "shell/save_transfer.h"
 #include "shell/screen_keys.h"
 #include "shell/window.h"
 #include "vehicle/camera.h"
@@ -294,6 +297,65 @@ void showPlayFolder() {
 // A recording holds no files beyond its start: it cannot load an autosave.
 bool unsavedGameOffered() { return commandLine.mode != RunMode::record && unsavedGameWaiting(); }
 
+// ---------------------------------------------------------------- the page's files
+
+bool playEnded = false;  // a file picked after the play's end is not heard
+
+// The menu's "Exportar jogo": the save as it is on disk, offered as a download.
+void exportSave() {
+    SaveExport out = saveForExport();
+    if (out.ok && !offerDownload(saveFileName, out.bytes)) {
+        out.ok = false;
+        out.console = "Vilarota: the page could not offer the save as a download";
+        out.screen = "Nao foi possivel exportar o jogo salvo";
+    }
+    std::fprintf(out.ok ? stdout : stderr, "\n%s\n", out.console.c_str());
+    showMessage(out.screen);
+}
+
+// Where the picked file waits to be checked: in the page's memory, outside
+// the play folder that goes to the browser's storage.
+const char* const pickedFile = "/tmp/vilarota-importado.pxo";
+
+// The picked file, once the loader accepts it, is the save, and the game
+// goes on from it as a game starts from its save; the menu closes.
+void importPicked(const char* path, const char* name) {
+    if (playEnded) return;
+    const SaveImport r = importSaveFrom(path, name);
+    std::remove(path);
+    std::fprintf(r.outcome == ImportOutcome::imported ? stdout : stderr, "\n%s\n", r.console.c_str());
+    if (r.outcome == ImportOutcome::imported) {
+        restartAsNewGame();
+        loadTheSave();
+    }
+    showMessage(r.screen);
+}
+
+// The menu's "Importar jogo": the page's file picker.
+void importSave() { pickFile(pickedFile, importPicked); }
+
+// The page hidden or left: the play is kept as the window's close keeps it
+// (the copy to the browser's storage follows at once), and the game goes on
+// if the page comes back.
+void keepPlayAsThePageCloses() { autosaveIfChanged(); }
+
+// After the play's loop: the page's closing and a file picked later no
+// longer reach the game; the end action runs and the process ends.
+void endPlay(int status) {
+    onPageMayClose(nullptr);
+    playEnded = true;
+    endGameNow(status);
+}
+
+MenuActions playMenuActions() {
+    const bool page = pageFilesOffered();
+    const bool recording = commandLine.mode == RunMode::record;
+    return {saveGame, continueUnsavedGame, quitGame, quitWithoutSaving, unsavedGameOffered,
+            page ? nullptr : showPlayFolder,  // a page has no file manager
+            page ? exportSave : nullptr,
+            page && !recording ? importSave : nullptr};  // a recording holds no files beyond its start
+}
+
 int play() {
     const bool recording = commandLine.mode == RunMode::record;
     chooseUnsavedGame();
@@ -313,18 +375,19 @@ int play() {
     printHelp();
     if (loadStartingGame() == LoadOutcome::refused) return 1;  // the file is left as it is
     showStartHint();
-    setMenuActions({saveGame, continueUnsavedGame, quitGame, quitWithoutSaving, unsavedGameOffered, showPlayFolder});
+    setMenuActions(playMenuActions());
     recordSceneryReadings(true);
     setUpScenery();
     recordSceneryReadings(false);
     catchEndSignals();
     onSessionEnd(endAtSessionEnd);
     setEndAction(endOfGame);
+    onPageMayClose(keepPlayAsThePageCloses);
     gameTimer(0);
     finishOpeningSdlAudio();  // the first frame is up: now the music starts
     // The loop ends on a quit (the window's close, Sair, a signal); the end
     // action then runs, and the process ends at once.
-    runWindowLoopThen(endGameNow);
+    runWindowLoopThen(endPlay);
 }
 
 // Finds the assets and moves into the folder the game plays in (see

@@ -50,7 +50,8 @@ protected:
         actionsTaken.clear();
         unsavedWaits = false;
         quitFails = false;
-        setMenuActions({saveAction, continueAction, quitAction, quitWithoutSavingAction, unsavedAction, openFolderAction});
+        setMenuActions({saveAction, continueAction, quitAction, quitWithoutSavingAction, unsavedAction, openFolderAction,
+                        nullptr, nullptr});
     }
     void TearDown() override {
         clearMenuActions();
@@ -88,8 +89,7 @@ struct KeysCase {
 
 class ScreenKeySequences : public ScreenKeys, public ::testing::WithParamInterface<KeysCase> {};
 
-TEST_P(ScreenKeySequences, LeaveTheScreensAsAPlayerExpects) {
-    const KeysCase& c = GetParam();
+void pressAndCheck(const KeysCase& c) {
     unsavedWaits = c.unsaved;
     for (const std::string& key : c.keys) press(key);
     EXPECT_EQ(screens.open, c.open);
@@ -98,6 +98,8 @@ TEST_P(ScreenKeySequences, LeaveTheScreensAsAPlayerExpects) {
     }
     EXPECT_EQ(actionsTaken, c.actions);
 }
+
+TEST_P(ScreenKeySequences, LeaveTheScreensAsAPlayerExpects) { pressAndCheck(GetParam()); }
 
 const MenuItem first = MenuItem::resume;
 INSTANTIATE_TEST_SUITE_P(Keys, ScreenKeySequences, ::testing::Values(
@@ -136,7 +138,34 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScreenKeySequences, ::testing::Values(
     KeysCase{"SAgainMovesToSair", {"Esc", "s", "s"}, Screen::menu, MenuItem::quit, false, {}},
     KeysCase{"CAloneResumes", {"Esc", "Down", "c"}, Screen::none, first, false, {}},
     KeysCase{"CSharedHighlights", {"Esc", "c"}, Screen::menu, MenuItem::continueUnsaved, true, {}},
-    KeysCase{"ContinuingTheUnsavedGame", {"Esc", "c", "Enter"}, Screen::none, first, true, {"continue"}}),
+    KeysCase{"ContinuingTheUnsavedGame", {"Esc", "c", "Enter"}, Screen::none, first, true, {"continue"}},
+    KeysCase{"NoExportNorImportOnTheDesktop", {"Esc", "e", "i", "Up", "Up"}, Screen::menu, MenuItem::openFolder, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+void exportAction() { actionsTaken.push_back("export"); }
+void importAction() { actionsTaken.push_back("import"); }
+
+// In a web page the menu has no folder to show; the save goes out and comes
+// in instead, with e and i (i is the building panel's key only outside the menu).
+class PageMenuKeys : public ScreenKeys, public ::testing::WithParamInterface<KeysCase> {
+protected:
+    void SetUp() override {
+        ScreenKeys::SetUp();
+        setMenuActions({saveAction, continueAction, quitAction, quitWithoutSavingAction, unsavedAction, nullptr,
+                        exportAction, importAction});
+    }
+};
+
+TEST_P(PageMenuKeys, LeaveTheScreensAsAPlayerExpects) { pressAndCheck(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Keys, PageMenuKeys, ::testing::Values(
+    KeysCase{"EExportsAndStays", {"Esc", "e"}, Screen::menu, MenuItem::exportSave, false, {"export"}},
+    KeysCase{"IImportsAndStays", {"Esc", "i"}, Screen::menu, MenuItem::importSave, false, {"import"}},
+    KeysCase{"MIsNotThere", {"Esc", "m"}, Screen::menu, first, false, {}},
+    KeysCase{"ImportarIsAboveSair", {"Esc", "Up", "Up"}, Screen::menu, MenuItem::importSave, false, {}},
+    KeysCase{"DownFromAjudaReachesExportar", {"Esc", "a", "Esc", "Down", "Enter"}, Screen::menu, MenuItem::exportSave,
+             false, {"export"}},
+    KeysCase{"OutsideTheMenuIIsThePanel", {"i"}, Screen::buildingPanel, first, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct QuitProblemCase {
