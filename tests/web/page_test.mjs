@@ -3,7 +3,7 @@
 // state, that replay's F12 picture against the Linux build's, a residence
 // placed with real key events and saved into IndexedDB, the city continued
 // after the browser is killed and started again, and the sound started by a key.
-//   node page_test.mjs --page DIR --linux-shot PNG [--keep DIR] [--plant blank|demo|shift|nosync]
+//   node page_test.mjs --page DIR --linux-shot PNG [--keep DIR] [--plant blank|demo|shift|nosync|noload]
 // Prints PASS, FAIL or SKIP (with the reason) for each case; exits 1 when one
 // failed. --plant puts one fault into what the page gets, to see its case fail.
 import { spawn } from 'node:child_process';
@@ -292,6 +292,11 @@ function differing(a, b, levels) {
 
 // ------------------------------------------------------------ planted faults
 
+// emscripten's IndexedDB file system with its syncfs replaced, as the page defines it.
+const changedSyncfs = (replacement) => `Object.defineProperty(window, 'IDBFS', { configurable: true,
+  get() { return this.idbfs; },
+  set(fs) { const syncfs = fs.syncfs.bind(fs); fs.syncfs = ${replacement}; this.idbfs = fs; } });`;
+
 // Each breaks one thing the page does, so that one case fails.
 const PLANTS = {
   // nothing drawn: the canvas keeps its clear colour
@@ -300,8 +305,12 @@ const PLANTS = {
   // the frame drawn a pixel to the right
   shift: { script: `for (const c of [WebGLRenderingContext, WebGL2RenderingContext]) {
     const viewport = c.prototype.viewport; c.prototype.viewport = function (x, y, w, h) { viewport.call(this, x + 1, y, w, h); }; }` },
-  // the page's files never reach IndexedDB
-  nosync: { script: `IDBObjectStore.prototype.put = function () { return this.count(); };` },
+  // the page's files are read from IndexedDB but never copied back to it
+  nosync: { script: changedSyncfs(`(mount, populate, done) => (populate ? syncfs(mount, populate, done) : done(null))`) },
+  // the page starts without the save it read from IndexedDB
+  noload: { script: changedSyncfs(`(mount, populate, done) => syncfs(mount, populate, (error) => {
+    if (populate && FS.analyzePath('/vilarota/Jogo_Salvo.pxo').exists) FS.unlink('/vilarota/Jogo_Salvo.pxo');
+    done(error); })`) },
   // the demo the page replays has one key changed: the city ends elsewhere
   demo: { change: (bytes) => {
     const at = bytes.indexOf('\nkd 1899 113\n');  // the first residence's q becomes a w
@@ -359,7 +368,7 @@ async function playedCity(browser, base, origin) {
     await tapKey(page, 'q');
     await tapKey(page, 's');
     const said = await waitForLine(page, '"Jogo salvo em" line after q and s', 10, /Jogo salvo em /);
-    const save = await storedSave(page, 'in IndexedDB');
+    const save = await storedSave(page, 'after q and s');
     return `${said.slice(said.indexOf('Jogo salvo em'))}; IndexedDB holds ${save}`;
   });
   await runCase('sound runs after a key', async () => {
@@ -372,24 +381,23 @@ async function playedCity(browser, base, origin) {
   return page;
 }
 
-// A page that keeps its files says so in window.vilarota.storage, or at
-// least carries emscripten's IndexedDB file system.
+// The page says in window.vilarota.storage whether the browser keeps its
+// files ('persistent') or not ('memory'): a fresh profile's does.
 async function needStorage(page) {
-  const kept = await evaluate(page, `window.vilarota.storage !== undefined || typeof IDBFS !== 'undefined'`);
-  if (!kept) throw skip('the page keeps no files in IndexedDB (no window.vilarota.storage, no IDBFS: not on this branch)');
+  const storage = await evaluate(page, `window.vilarota.storage`);
+  if (storage === undefined) throw skip('the page has no window.vilarota.storage (its IndexedDB files are not on this branch)');
+  if (storage !== 'persistent') throw new Error(`the page says its storage is ${storage}, not persistent`);
 }
 
-// The save in the page's IndexedDB once it holds the one residence at its
-// price ("1 residence, money 97000000.000000"); a failure says what it held.
+// The save in the page's IndexedDB, once the page's copy after s is done,
+// when it holds the one residence at its price; a failure says what it held.
 async function storedSave(page, where) {
-  let held = 'no save';
-  return waitFor(() => `save holding the residence ${where} (${held})`, 10, async () => {
-    const save = await storedFile(page, 'Jogo_Salvo.pxo');
-    if (save === null) return false;
-    const lines = save.split('\n');
-    held = `${lines[6]} residences, money ${lines[4]}`;
-    return lines[4] === '97000000.000000' && lines[6] === '1' && held;
-  });
+  await waitFor(`end of the page's copy to IndexedDB ${where}`, 10, () => evaluate(page, '!window.vilarota.storageBusy()'));
+  const save = await storedFile(page, 'Jogo_Salvo.pxo');
+  const lines = (save ?? '').split('\n');
+  const held = save === null ? 'no save' : `residences ${lines[6]}, money ${lines[4]}`;
+  if (lines[4] !== '97000000.000000' || lines[6] !== '1') throw new Error(`IndexedDB holds ${held} ${where}, not the residence`);
+  return held;
 }
 
 async function continuedCity(base) {
@@ -402,7 +410,7 @@ async function continuedCity(base) {
       // s writes the city the page started with: the saved one, or a new one
       await tapKey(page, 's');
       await waitForLine(page, '"Jogo salvo em" line after s', 10, /Jogo salvo em /);
-      return `the page saved again ${await storedSave(page, 'after the restart')}`;
+      return `the page saved again: IndexedDB holds ${await storedSave(page, 'after the restart and s')}`;
     } finally {
       await killBrowser(browser);
     }
