@@ -150,6 +150,9 @@ async function openPage(browser, url) {
     if (m.method === 'Runtime.consoleAPICalled') {
       const text = m.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
       page.lines.push(...text.split('\n'));
+    } else if (m.method === 'Page.fileChooserOpened' && page.fileToPick) {
+      send(browser, 'DOM.setFileInputFiles', { files: [page.fileToPick], backendNodeId: m.params.backendNodeId }, sessionId)
+        .then(() => { page.picked = true; }, (error) => { page.errors.push(error.message); });
     } else if (m.method === 'Runtime.exceptionThrown') {
       page.errors.push(m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text);
     }
@@ -162,6 +165,15 @@ async function openPage(browser, url) {
   if (PLANTS[PLANT]?.script) await call('Page.addScriptToEvaluateOnNewDocument', { source: PLANTS[PLANT].script });
   await call('Page.navigate', { url });
   return page;
+}
+
+// `file` given to the page's file picker, which `open` opens.
+async function pickFile(page, file, open) {
+  await send(page.browser, 'Page.setInterceptFileChooserDialog', { enabled: true }, page.sessionId);
+  page.fileToPick = file;
+  page.picked = false;
+  await open();
+  await waitFor(`file picker for ${path.basename(file)}`, 10, () => page.picked);
 }
 
 async function evaluate(page, expression) {
@@ -378,6 +390,17 @@ async function playedCity(browser, base, origin) {
     await waitFor(() => `running audio context after a key (it is ${state})`, 5, async () => (state = await audioState()) === 'running');
     return `the audio context was ${audioBefore} before the first key, ${state} after`;
   });
+  await runCase('the menu\'s Exportar jogo downloads the save', async () => {
+    await needStorage(page);
+    await tapKey(page, 'Escape');
+    await tapKey(page, 'e');  // the one item that begins with e: chosen at once
+    const file = path.join(DOWNLOADS, 'Jogo_Salvo.pxo');
+    await waitFor('Jogo_Salvo.pxo downloaded after Esc and e', 10, () => fs.existsSync(file));
+    const stored = await storedFile(page, 'Jogo_Salvo.pxo');
+    if (fs.readFileSync(file, 'utf8') !== stored) throw new Error('the downloaded save is not the one in IndexedDB');
+    await tapKey(page, 'Escape');
+    return `Jogo_Salvo.pxo (${fs.statSync(file).size} bytes), the save in IndexedDB byte for byte`;
+  });
   return page;
 }
 
@@ -389,32 +412,47 @@ async function needStorage(page) {
   if (storage !== 'persistent') throw new Error(`the page says its storage is ${storage}, not persistent`);
 }
 
-// The save in the page's IndexedDB, once the page's copy after s is done,
-// when it holds the one residence at its price; a failure says what it held.
-async function storedSave(page, where) {
+// The save in the page's IndexedDB, once the page's copy to it is done,
+// when it holds `residences` and `money`; a failure says what it held.
+async function storedSave(page, where, residences = '1', money = '97000000.000000') {
   await waitFor(`end of the page's copy to IndexedDB ${where}`, 10, () => evaluate(page, '!window.vilarota.storageBusy()'));
   const save = await storedFile(page, 'Jogo_Salvo.pxo');
   const lines = (save ?? '').split('\n');
   const held = save === null ? 'no save' : `residences ${lines[6]}, money ${lines[4]}`;
-  if (lines[4] !== '97000000.000000' || lines[6] !== '1') throw new Error(`IndexedDB holds ${held} ${where}, not the residence`);
+  if (lines[4] !== money || lines[6] !== residences) throw new Error(`IndexedDB holds ${held} ${where}, not residences ${residences}, money ${money}`);
   return held;
 }
 
 async function continuedCity(base) {
-  await runCase('the city continues after the browser is killed and started again', async () => {
-    const browser = startBrowser();
-    try {
-      const page = await openPage(browser, `${base}/index.html`);
+  const browser = startBrowser();
+  try {
+    const page = await openPage(browser, `${base}/index.html`);
+    await runCase('the city continues after the browser is killed and started again', async () => {
       await firstFrame(page, 'after the restart');
       await needStorage(page);
       // s writes the city the page started with: the saved one, or a new one
       await tapKey(page, 's');
       await waitForLine(page, '"Jogo salvo em" line after s', 10, /Jogo salvo em /);
       return `the page saved again: IndexedDB holds ${await storedSave(page, 'after the restart and s')}`;
-    } finally {
-      await killBrowser(browser);
-    }
-  });
+    });
+    await runCase('the menu\'s Importar jogo refuses a save cut short and takes a whole one', async () => {
+      await needStorage(page);
+      const save = await storedFile(page, 'Jogo_Salvo.pxo');
+      const cut = path.join(WORK, 'cortado.pxo'), other = path.join(WORK, 'outro.pxo');
+      fs.writeFileSync(cut, save.slice(0, save.length / 2));
+      fs.writeFileSync(other, save.replace('\n97000000.000000\n', '\n55000000.000000\n'));
+      await tapKey(page, 'Escape');
+      await pickFile(page, cut, () => tapKey(page, 'i'));  // the one item that begins with i
+      const refused = await waitForLine(page, 'refusal of cortado.pxo', 10, /cortado\.pxo was not imported/);
+      await storedSave(page, 'after the refused import');
+      await pickFile(page, other, () => tapKey(page, 'i'));  // the menu stays open after a refusal
+      const taken = await waitForLine(page, 'import of outro.pxo', 10, /outro\.pxo imported as Jogo_Salvo\.pxo/);
+      const held = await storedSave(page, 'after the import', '1', '55000000.000000');
+      return `${refused.replace(/^Vilarota: /, '')}; ${taken.replace(/^Vilarota: /, '')}; IndexedDB holds ${held}`;
+    });
+  } finally {
+    await killBrowser(browser);
+  }
 }
 
 async function replayedDemo(browser, base) {
