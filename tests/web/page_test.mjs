@@ -1,11 +1,13 @@
 // The game's page (dist/web) played in Debian's headless Chromium, driven
-// over its DevTools pipe: the first frame, a Linux demo replayed to its final
-// state, that replay's F12 picture against the Linux build's, a residence
-// placed with real key events and saved into IndexedDB, the city continued
-// after the browser is killed and started again, and the sound started by a key.
-//   node page_test.mjs --page DIR --linux-shot PNG [--keep DIR] [--plant blank|demo|shift|nosync|noload]
+// over its DevTools pipe: a Linux demo replayed to its final state and that
+// replay's F12 picture against the Linux build's, the first frame, a
+// residence placed with real key events and saved into IndexedDB, the sound
+// started by a key, the menu's Exportar and Importar jogo, and the city
+// continued after the browser is killed and started again.
+//   node page_test.mjs --page DIR --linux-shot PNG [--keep DIR] [--plant NAME]
 // Prints PASS, FAIL or SKIP (with the reason) for each case; exits 1 when one
-// failed. --plant puts one fault into what the page gets, to see its case fail.
+// failed. --keep DIR keeps the page's F12 picture and where it differs;
+// --plant puts one fault (PLANTS below) into the page, to see its case fail.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -31,7 +33,7 @@ function option(name, fallback) {
 const PAGE = option('--page');
 const LINUX_SHOT = option('--linux-shot');
 const PLANT = option('--plant', '');
-const KEEP = option('--keep');  // a folder for the page's F12 picture and where it differs
+const KEEP = option('--keep');
 const WORK = fs.mkdtempSync(path.join(os.tmpdir(), 'vilarota-page-'));
 const PROFILE = path.join(WORK, 'profile');
 const DOWNLOADS = path.join(WORK, 'downloads');
@@ -144,7 +146,7 @@ function killBrowser(browser) {
 async function openPage(browser, url) {
   const { targetId } = await send(browser, 'Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await send(browser, 'Target.attachToTarget', { targetId, flatten: true });
-  const page = { browser, sessionId, targetId, lines: [], errors: [] };
+  const page = { browser, sessionId, lines: [], errors: [] };
   browser.listeners.push((m) => {
     if (m.sessionId !== sessionId) return;
     if (m.method === 'Runtime.consoleAPICalled') {
@@ -350,12 +352,9 @@ async function runCase(name, body) {
   }
 }
 
-// The game is ready once window.vilarota says it runs, or, on a page
-// without that global, once the canvas is there.
-const running = (page) => evaluate(page, `window.vilarota ? window.vilarota.state === 'running' : !!document.querySelector('canvas')`);
-
+// The page says the game runs from its first frame on; the canvas then shows it.
 async function firstFrame(page, label) {
-  await waitFor(`running game ${label}`, 30, () => running(page));
+  await waitFor(`running game ${label}`, 30, () => evaluate(page, `window.vilarota?.state === 'running'`));
   let colours = 0;
   await waitFor(() => `frame drawn ${label} (the canvas shows ${colours} colours)`, 20, async () => {
     colours = distinctColours(await canvasPicture(page));
@@ -401,7 +400,6 @@ async function playedCity(browser, base, origin) {
     await tapKey(page, 'Escape');
     return `Jogo_Salvo.pxo (${fs.statSync(file).size} bytes), the save in IndexedDB byte for byte`;
   });
-  return page;
 }
 
 // The page says in window.vilarota.storage whether the browser keeps its
@@ -457,14 +455,13 @@ async function continuedCity(base) {
 
 async function replayedDemo(browser, base) {
   const page = await openPage(browser, `${base}/index.html?play=${SHOT_DEMO}`);
-  let download = null;
   await runCase(`${SHOT_DEMO} replayed in the page reaches its final state`, async () => {
     const verdict = await waitForLine(page, `verdict line of ${SHOT_DEMO}`, 60, /^Vilarota: demo .*(verified|verify|recorded on|ends early|stopped)/);
     if (!/verified: .*the final state matches/.test(verdict)) throw new Error(verdict);
     return verdict;
   });
   await runCase(`${SHOT_DEMO}'s F12 picture against the Linux build's`, async () => {
-    download = await waitFor('F12 picture downloaded', 30, () => fs.readdirSync(DOWNLOADS).find((f) => /^vilarota-.*\.png$/.test(f)));
+    const download = await waitFor('F12 picture downloaded', 30, () => fs.readdirSync(DOWNLOADS).find((f) => /^vilarota-.*\.png$/.test(f)));
     const web = readPng(fs.readFileSync(path.join(DOWNLOADS, download)));
     const linux = readPng(fs.readFileSync(LINUX_SHOT));
     if (web.width !== linux.width || web.height !== linux.height) {
@@ -479,12 +476,11 @@ async function replayedDemo(browser, base) {
     if (count > PIXELS) throw new Error(line);
     return line;
   });
-  return page;
 }
 
 async function main() {
   const started = Date.now();
-  if (!PAGE || !LINUX_SHOT) throw new Error('usage: page_test.mjs --page DIR --linux-shot PNG [--plant NAME]');
+  if (!PAGE || !LINUX_SHOT) throw new Error('usage: page_test.mjs --page DIR --linux-shot PNG [--keep DIR] [--plant NAME]');
   if (PLANT && !PLANTS[PLANT]) throw new Error(`no planted fault named ${PLANT}: ${Object.keys(PLANTS).join(', ')}`);
   fs.mkdirSync(DOWNLOADS);
   const change = PLANTS[PLANT]?.change;
