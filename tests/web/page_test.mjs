@@ -1,6 +1,7 @@
 // The game's page (dist/web) played in Debian's headless Chromium, driven
 // over its DevTools pipe: a Linux demo replayed to its final state and that
-// replay's F12 picture against the Linux build's, the first frame, a
+// replay's F12 picture against the Linux build's, the other Linux demos
+// verified, the first frame, a
 // residence placed with real key events and saved into IndexedDB, the sound
 // started by a key, the menu's Exportar and Importar jogo, and the city
 // continued after the browser is killed and started again.
@@ -16,6 +17,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 const SHOT_DEMO = 'screenshot.demo';
+const VERIFIED_DEMOS = ['new_city.demo', 'large_city.demo'];
 // The page's F12 picture of screenshot.demo's frame against the Linux
 // build's: a pixel differs when a channel is off by more than LEVELS; at
 // most PIXELS may differ. Measured: the grass, a noise texture sampled at
@@ -146,7 +148,7 @@ function killBrowser(browser) {
 async function openPage(browser, url) {
   const { targetId } = await send(browser, 'Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await send(browser, 'Target.attachToTarget', { targetId, flatten: true });
-  const page = { browser, sessionId, lines: [], errors: [] };
+  const page = { browser, sessionId, targetId, lines: [], errors: [] };
   browser.listeners.push((m) => {
     if (m.sessionId !== sessionId) return;
     if (m.method === 'Runtime.consoleAPICalled') {
@@ -453,6 +455,19 @@ async function continuedCity(base) {
   }
 }
 
+// The other Linux demos, verified in the page (replayed without drawing).
+async function verifiedDemos(browser, base) {
+  for (const demo of VERIFIED_DEMOS) {
+    const page = await openPage(browser, `${base}/index.html?verify=${demo}`);
+    await runCase(`${demo} verified in the page`, async () => {
+      const verdict = await waitForLine(page, `verdict line of ${demo}`, 60, /^Vilarota: demo /);
+      if (!/verified: .*the final state matches/.test(verdict)) throw new Error(verdict);
+      return verdict;
+    });
+    await send(browser, 'Target.closeTarget', { targetId: page.targetId });
+  }
+}
+
 async function replayedDemo(browser, base) {
   const page = await openPage(browser, `${base}/index.html?play=${SHOT_DEMO}`);
   await runCase(`${SHOT_DEMO} replayed in the page reaches its final state`, async () => {
@@ -490,6 +505,7 @@ async function main() {
   try {
     await send(browser, 'Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: DOWNLOADS });
     await replayedDemo(browser, base);
+    await verifiedDemos(browser, base);
     await playedCity(browser, base, Date.now());
     await killBrowser(browser);  // without a word: no pagehide, only what the page kept
     browser = null;
