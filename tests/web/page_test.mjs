@@ -1,10 +1,10 @@
 // The game's page (dist/web) played in Debian's headless Chromium, driven
 // over its DevTools pipe: a Linux demo replayed to its final state and that
 // replay's F12 picture against the Linux build's, the other Linux demos
-// verified, the first frame, a
-// residence placed with real key events and saved into IndexedDB, the sound
-// started by a key, the menu's Exportar and Importar jogo, and the city
-// continued after the browser is killed and started again.
+// verified, the first frame, a residence placed with real key events and
+// saved into IndexedDB, the sound started by a key, the menu's Exportar and
+// Importar jogo, and the city continued after the browser is killed and
+// started again.
 //   node page_test.mjs --page DIR --linux-shot PNG [--keep DIR] [--plant NAME]
 // Prints PASS, FAIL or SKIP (with the reason) for each case; exits 1 when one
 // failed. --keep DIR keeps the page's F12 picture and where it differs;
