@@ -358,7 +358,7 @@ async function runCase(name, body) {
 async function firstFrame(page, label) {
   await waitFor(`running game ${label}`, 30, () => evaluate(page, `window.vilarota?.state === 'running'`));
   let colours = 0;
-  await waitFor(() => `frame drawn ${label} (the canvas shows ${colours} colours)`, 20, async () => {
+  await waitFor(() => `frame drawn ${label} (distinct colours on the canvas: ${colours})`, 20, async () => {
     colours = distinctColours(await canvasPicture(page));
     return colours > 64;
   });
@@ -368,12 +368,12 @@ async function firstFrame(page, label) {
 async function playedCity(browser, base, origin) {
   const page = await openPage(browser, `${base}/index.html`);
   const audioState = () => evaluate(page, `window.vilarota.audioState ? window.vilarota.audioState() : null`);
-  let audioBefore = null, keysPressed = false;
   await runCase('first frame', async () => {
     const colours = await firstFrame(page, 'in the page');
-    audioBefore = await audioState();
     return `the canvas shows ${colours} colours ${Date.now() - origin} ms after navigation`;
   });
+  const audioBefore = await audioState();
+  let keysPressed = false;
   await runCase('keys place a residence and s saves it', async () => {
     await needStorage(page);
     // The game hears keys in their order: q places the residence, s saves it.
@@ -385,11 +385,11 @@ async function playedCity(browser, base, origin) {
     return `${said.slice(said.indexOf('Jogo salvo em'))}; IndexedDB holds ${save}`;
   });
   await runCase('sound runs after a key', async () => {
-    if (audioBefore === null) throw skip('the page has no window.vilarota.audioState() (its Web Audio is not on this branch)');
+    if (await audioState() === null) throw skip('the page has no window.vilarota.audioState() (its Web Audio is not on this branch)');
     if (!keysPressed) await tapKey(page, 'q');
     let state = null;
     await waitFor(() => `running audio context after a key (it is ${state})`, 5, async () => (state = await audioState()) === 'running');
-    return `the audio context was ${audioBefore} before the first key, ${state} after`;
+    return `the audio context was ${audioBefore ?? 'not there yet'} before the first key, ${state} after`;
   });
   await runCase('the menu\'s Exportar jogo downloads the save', async () => {
     await needStorage(page);
@@ -437,6 +437,7 @@ async function continuedCity(base) {
     });
     await runCase('the menu\'s Importar jogo refuses a save cut short and takes a whole one', async () => {
       await needStorage(page);
+      await storedSave(page, 'before the import');
       const save = await storedFile(page, 'Jogo_Salvo.pxo');
       const cut = path.join(WORK, 'cortado.pxo'), other = path.join(WORK, 'outro.pxo');
       fs.writeFileSync(cut, save.slice(0, save.length / 2));
