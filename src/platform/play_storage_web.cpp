@@ -19,6 +19,7 @@ EM_JS(void, copyPlayFolder, (int now), {
 // hidden page without either coming again. IndexedDB work begun in them
 // normally completes.
 EM_JS(void, listenForPageClose, (), {
+    if (typeof window != 'object') return;  // no page (node)
     function pageMayClose() {
         try {
             Module._vilarotaPageMayClose();

@@ -1,5 +1,5 @@
 // The window seam in a web page: the page's canvas with a WebGL1 context,
-// the document's keys (DOM key names turned into the game's codes), the
+// the document's keys (turned into the game's codes by shell/web_keys.h), the
 // mouse dragged over the canvas, the canvas following the page's size, the
 // Fullscreen API for F11, and the browser's animation frames driving the
 // loop. Nothing here may block: the loop turns once per animation frame (at
@@ -9,11 +9,10 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/tone_hold.h"
-#include "shell/key_codes.h"
+#include "shell/web_keys.h"
 #include "shell/window.h"
 
 namespace {
@@ -40,91 +39,28 @@ int pointerX = 0, pointerY = 0;
 
 // ---------------------------------------------------------------- keys
 
-struct NamedKey {
-    const char* name;  // the DOM's KeyboardEvent.key
-    int code;
-};
-
-// Keys the game hears as characters.
-constexpr NamedKey characterKeys[] = {{"Enter", keyEnter}, {"Tab", keyTab}, {"Escape", keyEscape},
-                                      {"Backspace", 8}, {"Esc", keyEscape}};
-
-// Keys the game hears as special keys.
-constexpr NamedKey specialKeys[] = {
-    {"F1", keyF1},         {"F2", keyF2},           {"F3", keyF3},           {"F4", keyF4},
-    {"F5", keyF5},         {"F6", keyF6},           {"F7", keyF7},           {"F8", keyF8},
-    {"F9", keyF9},         {"F10", keyF10},         {"F11", keyF11},         {"F12", keyF12},
-    {"ArrowLeft", arrowLeft}, {"ArrowUp", arrowUp}, {"ArrowRight", arrowRight}, {"ArrowDown", arrowDown},
-    {"Left", arrowLeft},   {"Up", arrowUp},         {"Right", arrowRight},   {"Down", arrowDown},
-    {"PageUp", keyPageUp}, {"PageDown", keyPageDown}, {"Home", keyHome},     {"End", keyEnd},
-    {"Insert", keyInsert}, {"NumLock", keyNumLock}, {"Clear", keyBegin},     {"Delete", keyDelete}};
-
-// Modifiers: the left or right one by the key's place on the keyboard.
-struct ModifierKey {
-    const char* name;
-    int left, right;
-};
-constexpr ModifierKey modifierKeys[] = {{"Shift", keyShiftLeft, keyShiftRight},
-                                        {"Control", keyCtrlLeft, keyCtrlRight},
-                                        {"Alt", keyAltLeft, keyAltRight},
-                                        {"Meta", keySuperLeft, keySuperRight},
-                                        {"OS", keySuperLeft, keySuperRight}};
-
-enum class KeyKind { none, character, special };
-struct GameKey {
-    KeyKind kind = KeyKind::none;
-    int code = 0;
-};
-
-// One character of the key's name, in Latin-1 as the game's text is; with
-// Control, a letter is its control character, as X gives it.
-GameKey characterOf(const EmscriptenKeyboardEvent& e) {
-    const auto* s = reinterpret_cast<const unsigned char*>(e.key);
-    int c = -1;
-    if (s[0] != 0 && s[1] == 0 && s[0] < 0x80) c = s[0];
-    if (s[0] >= 0xC2 && s[0] <= 0xC3 && s[1] >= 0x80 && s[1] < 0xC0 && s[2] == 0) c = (s[0] & 0x1F) << 6 | (s[1] & 0x3F);
-    if (c < 0) return {};
-    if (e.ctrlKey && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c &= 0x1F;
-    return {KeyKind::character, c};
+WebKey gameKey(const EmscriptenKeyboardEvent& e) {
+    return webGameKey(e.key, e.location == DOM_KEY_LOCATION_RIGHT, e.ctrlKey);
 }
 
-GameKey gameKey(const EmscriptenKeyboardEvent& e) {
-    for (const NamedKey& k : characterKeys) {
-        if (std::strcmp(e.key, k.name) == 0) return {KeyKind::character, k.code};
-    }
-    for (const NamedKey& k : specialKeys) {
-        if (std::strcmp(e.key, k.name) == 0) return {KeyKind::special, k.code};
-    }
-    for (const ModifierKey& k : modifierKeys) {
-        if (std::strcmp(e.key, k.name) == 0)
-            return {KeyKind::special, e.location == DOM_KEY_LOCATION_RIGHT ? k.right : k.left};
-    }
-    return characterOf(e);
-}
-
-// The browser keeps its shortcuts (Control, Alt or Meta with another key);
-// every other key the game knows is the game's alone: the page neither
-// scrolls, nor reloads, nor goes full screen by itself.
-EM_BOOL keyTakenFromPage(const EmscriptenKeyboardEvent& e, const GameKey& key) {
-    if (key.kind == KeyKind::none) return EM_FALSE;
-    const bool modifier = key.kind == KeyKind::special && key.code >= keyShiftLeft && key.code <= keySuperRight;
-    return modifier || !(e.ctrlKey || e.altKey || e.metaKey);
+EM_BOOL keyTakenFromPage(const EmscriptenKeyboardEvent& e, const WebKey& key) {
+    return webKeyTakenFromPage(key, e.ctrlKey, e.altKey, e.metaKey);
 }
 
 // A held key's repeats (event.repeat) come as presses without releases.
 EM_BOOL keyDownEvent(int, const EmscriptenKeyboardEvent* e, void*) {
-    const GameKey key = gameKey(*e);
+    const WebKey key = gameKey(*e);
     if (quitting) return keyTakenFromPage(*e, key);
-    if (key.kind == KeyKind::character && keyDownHandler) keyDownHandler(key.code, pointerX, pointerY);
-    if (key.kind == KeyKind::special && specialDownHandler) specialDownHandler(key.code, pointerX, pointerY);
+    if (key.kind == WebKeyKind::character && keyDownHandler) keyDownHandler(key.code, pointerX, pointerY);
+    if (key.kind == WebKeyKind::special && specialDownHandler) specialDownHandler(key.code, pointerX, pointerY);
     return keyTakenFromPage(*e, key);
 }
 
 EM_BOOL keyUpEvent(int, const EmscriptenKeyboardEvent* e, void*) {
-    const GameKey key = gameKey(*e);
+    const WebKey key = gameKey(*e);
     if (quitting) return keyTakenFromPage(*e, key);
-    if (key.kind == KeyKind::character && keyUpHandler) keyUpHandler(key.code, pointerX, pointerY);
-    if (key.kind == KeyKind::special && specialUpHandler) specialUpHandler(key.code, pointerX, pointerY);
+    if (key.kind == WebKeyKind::character && keyUpHandler) keyUpHandler(key.code, pointerX, pointerY);
+    if (key.kind == WebKeyKind::special && specialUpHandler) specialUpHandler(key.code, pointerX, pointerY);
     return keyTakenFromPage(*e, key);
 }
 

@@ -88,10 +88,17 @@ protected:
 // Each offered item, chosen, is drawn in the chosen colour on a row of its
 // own, lower than the item before it.
 TEST_F(ScreenGuards, TheMenusHighlightIsDrawnOnTheChosenItem) {
-    for (bool unsaved : {false, true}) {
-        SCOPED_TRACE(unsaved ? "with the unsaved game" : "without it");
+    struct Menu {
+        const char* name;
+        bool unsaved, page;  // a page's menu: no folder, the export and the import
+    };
+    for (const Menu& menu : {Menu{"without the unsaved game", false, false}, Menu{"with it", true, false},
+                             Menu{"a page's, with the unsaved game", true, true}}) {
+        SCOPED_TRACE(menu.name);
         screens.open = Screen::menu;
-        screens.unsavedAvailable = unsaved;
+        screens.unsavedAvailable = menu.unsaved;
+        screens.folderOffered = !menu.page;
+        screens.exportOffered = screens.importOffered = menu.page;
         std::vector<std::set<int>> rows;
         for (MenuItem item : menuOrder) {
             if (!menuOffers(item)) continue;

@@ -1,9 +1,13 @@
 // The window seam's loop on its GLUT back end: a quit ends it with its status
 // and nothing reaches the game after it; a timer armed inside a callback is
 // waited for; the window manager's close of a window opened through the seam
-// is seen waiting, then ends the loop with the last such window.
+// is seen waiting, then ends the loop with the last such window; what
+// follows the loop (runWindowLoopThen) runs after it with the quit's status.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,5 +74,41 @@ TEST_F(WindowLoop, TheWindowManagersCloseIsSeenWaitingThenEndsTheLoopWithTheLast
     EXPECT_EQ(runWindowLoop(), 0);
     EXPECT_EQ(heard, (std::vector<std::string>{"closed"}));
 }
+
+// What follows the loop hears the quit's status, after every callback of
+// the loop; a `then` that returns still ends the process, with that status.
+struct AfterTheLoop {
+    void (*then)(int);
+    int exitStatus;
+    const char* said;
+};
+
+class WindowLoopThen : public WindowLoop, public testing::WithParamInterface<AfterTheLoop> {};
+
+// Ends the child with the status it exits with, skipping the exit-time work
+// of the GL driver and the sanitizers' leak scan of the driver's memory.
+void exitStraightAway(int status, void*) { _exit(status); }
+
+void quitWithSeven() {
+    std::fputs("quit asked\n", stderr);
+    quitWindowLoop(7);
+    setWindowTimer(0, [] { std::fputs("after the quit\n", stderr); });
+}
+
+TEST_P(WindowLoopThen, RunsAfterTheLoopWithTheQuitsStatus) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child gets a window of its own
+    const AfterTheLoop& a = GetParam();
+    EXPECT_EXIT((on_exit(exitStraightAway, nullptr), setWindowTimer(0, quitWithSeven), runWindowLoopThen(a.then)),
+                testing::ExitedWithCode(a.exitStatus), a.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, WindowLoopThen,
+    testing::Values(AfterTheLoop{[](int status) {
+                                     std::fprintf(stderr, "then %d\n", status);
+                                     std::_Exit(status + 1);
+                                 },
+                                 8, "^quit asked\nthen 7\n$"},
+                    AfterTheLoop{[](int) { std::fputs("then returned\n", stderr); }, 7, "^quit asked\nthen returned\n$"}));
 
 }  // namespace
