@@ -327,14 +327,12 @@ const PLANTS = {
   noload: { script: changedSyncfs(`(mount, populate, done) => syncfs(mount, populate, (error) => {
     if (populate && FS.analyzePath('/vilarota/Jogo_Salvo.pxo').exists) FS.unlink('/vilarota/Jogo_Salvo.pxo');
     done(error); })`) },
-  // the demo the page replays has one key changed: the city ends elsewhere
-  demo: { change: (bytes) => {
-    const at = bytes.indexOf('\nkd 1899 113\n');  // the first residence's q becomes a w
-    if (at < 0) throw new Error('plant demo: no "kd 1899 113" to change');
-    const changed = Buffer.from(bytes);
-    changed.write('\nkd 1899 119\n', at);
-    return changed;
-  } },
+  // every demo the page holds records another final state (a digit of its digest changed)
+  demo: { change: (bytes) => Buffer.from(bytes.toString('latin1')
+    .replace(/(\nend \d+ \d+:[0-9a-f]{15})([0-9a-f])\n/g, (_, head, last) => `${head}${last === '0' ? '1' : '0'}\n`), 'latin1') },
+  // the page never starts its sound: no resume after the key, no source started (which resumes too)
+  nosound: { script: `AudioContext.prototype.resume = function () { return Promise.resolve(); };
+    for (const node of [AudioScheduledSourceNode, AudioBufferSourceNode]) node.prototype.start = function () {};` },
 };
 
 // ------------------------------------------------------------ the cases
