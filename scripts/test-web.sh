@@ -3,7 +3,8 @@
 # with Debian's emscripten at -O2 into build-web/ and run once under node,
 # on emscripten's in-memory file system (MEMFS) with the source files they
 # read embedded. The tests whose subject the browser does not have are left
-# out by name below, each with its reason (whole files in tests/web).
+# out by name below, each with its reason (whole files in tests/web). Then
+# the game's page in headless Chromium (scripts/test-web-page.sh).
 # scripts/test.sh runs this after the Windows stage.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
