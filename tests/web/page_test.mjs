@@ -94,7 +94,8 @@ function startBrowser() {
     '--no-default-browser-check', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--window-size=800,600',
     '--mute-audio'];
   if (process.getuid() === 0) flags.push('--no-sandbox');  // the sandbox refuses to run as root
-  const child = spawn('chromium', [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
+  const child = spawn('chromium', [...flags, 'about:blank'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
   const browser = { child, next: 1, pending: new Map(), listeners: [], stderr: '' };
   liveBrowsers.add(browser);
   child.stderr.on('data', (chunk) => { browser.stderr = (browser.stderr + chunk).slice(-2000); });
@@ -115,7 +116,9 @@ function startBrowser() {
   });
   const ended = (why) => {
     liveBrowsers.delete(browser);
-    for (const waiting of browser.pending.values()) waiting.fail(new Error(`Chromium ${why} during ${waiting.method}: ${browser.stderr}`));
+    for (const waiting of browser.pending.values()) {
+      waiting.fail(new Error(`Chromium ${why} during ${waiting.method}: ${browser.stderr}`));
+    }
     browser.pending.clear();
   };
   child.on('exit', () => ended('ended'));
@@ -139,7 +142,8 @@ function send(browser, method, params = {}, sessionId = undefined, seconds = 30)
 function killBrowser(browser) {
   liveBrowsers.delete(browser);
   try { process.kill(-browser.child.pid, 'SIGKILL'); } catch { /* already gone */ }
-  return new Promise((done) => (browser.child.exitCode !== null || browser.child.signalCode ? done() : browser.child.on('exit', done)));
+  const gone = browser.child.exitCode !== null || browser.child.signalCode;
+  return new Promise((done) => (gone ? done() : browser.child.on('exit', done)));
 }
 
 // ------------------------------------------------------------ a tab
@@ -155,7 +159,8 @@ async function openPage(browser, url) {
       const text = m.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
       page.lines.push(...text.split('\n'));
     } else if (m.method === 'Page.fileChooserOpened' && page.fileToPick) {
-      send(browser, 'DOM.setFileInputFiles', { files: [page.fileToPick], backendNodeId: m.params.backendNodeId }, sessionId)
+      const { backendNodeId } = m.params;
+      send(browser, 'DOM.setFileInputFiles', { files: [page.fileToPick], backendNodeId }, sessionId)
         .then(() => { page.picked = true; }, (error) => { page.errors.push(error.message); });
     } else if (m.method === 'Runtime.exceptionThrown') {
       page.errors.push(m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text);
@@ -183,7 +188,9 @@ async function pickFile(page, file, open) {
 async function evaluate(page, expression) {
   const { result, exceptionDetails } = await send(page.browser, 'Runtime.evaluate',
     { expression, awaitPromise: true, returnByValue: true }, page.sessionId);
-  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+  if (exceptionDetails) {
+    throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+  }
   return result.value;
 }
 
@@ -200,17 +207,20 @@ const SPECIAL_KEYS = { F12: 123, Escape: 27, Enter: 13 };
 async function tapKey(page, key) {
   const character = key.length === 1;
   const event = character
-    ? { key, code: `Key${key.toUpperCase()}`, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0), text: key, unmodifiedText: key }
+    ? { key, code: `Key${key.toUpperCase()}`, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0),
+      text: key, unmodifiedText: key }
     : { key, code: key, windowsVirtualKeyCode: SPECIAL_KEYS[key] };
+  const { text, unmodifiedText, ...release } = event;
   await send(page.browser, 'Input.dispatchKeyEvent', { type: 'keyDown', ...event }, page.sessionId);
-  await send(page.browser, 'Input.dispatchKeyEvent', { type: 'keyUp', ...event, text: undefined, unmodifiedText: undefined }, page.sessionId);
+  await send(page.browser, 'Input.dispatchKeyEvent', { type: 'keyUp', ...release }, page.sessionId);
 }
 
 // The canvas as the page shows it, decoded.
 async function canvasPicture(page) {
   const box = await evaluate(page, `(() => { const r = document.querySelector('canvas').getBoundingClientRect();
     return { x: r.x, y: r.y, width: r.width, height: r.height }; })()`);
-  const { data } = await send(page.browser, 'Page.captureScreenshot', { format: 'png', clip: { ...box, scale: 1 } }, page.sessionId);
+  const { data } = await send(page.browser, 'Page.captureScreenshot',
+    { format: 'png', clip: { ...box, scale: 1 } }, page.sessionId);
   return readPng(Buffer.from(data, 'base64'));
 }
 
@@ -218,8 +228,8 @@ async function canvasPicture(page) {
 // the page keeps its files between visits), or null.
 function storedFile(page, name) {
   return evaluate(page, `(async () => {
-    const open = (db) => new Promise((done, fail) => { const r = indexedDB.open(db); r.onsuccess = () => done(r.result); r.onerror = () => fail(r.error); });
     const ask = (r) => new Promise((done, fail) => { r.onsuccess = () => done(r.result); r.onerror = () => fail(r.error); });
+    const open = (db) => ask(indexedDB.open(db));
     for (const { name } of await indexedDB.databases()) {
       const db = await open(name);
       for (const store of db.objectStoreNames) {
@@ -244,7 +254,8 @@ function readPng(bytes) {
   let width = 0, height = 0, channels = 0;
   const idat = [];
   for (let at = 8; at < bytes.length; ) {
-    const size = bytes.readUInt32BE(at), kind = bytes.toString('latin1', at + 4, at + 8), body = bytes.subarray(at + 8, at + 8 + size);
+    const size = bytes.readUInt32BE(at), kind = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + size);
     if (kind === 'IHDR') {
       width = body.readUInt32BE(0); height = body.readUInt32BE(4);
       channels = { 0: 1, 2: 3, 6: 4 }[body[9]];
@@ -256,9 +267,11 @@ function readPng(bytes) {
   const stride = width * channels, rgb = Buffer.alloc(width * height * 3);
   let previous = Buffer.alloc(stride);
   for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)], line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
     for (let i = 0; i < stride; ++i) {
-      const left = i >= channels ? line[i - channels] : 0, up = previous[i], corner = i >= channels ? previous[i - channels] : 0;
+      const left = i >= channels ? line[i - channels] : 0, up = previous[i];
+      const corner = i >= channels ? previous[i - channels] : 0;
       const p = left + up - corner, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
       const predicted = [0, left, up, (left + up) >> 1, pa <= pb && pa <= pc ? left : pb <= pc ? up : corner][filter];
       line[i] = (line[i] + predicted) & 255;
@@ -299,7 +312,7 @@ function differing(a, b, levels) {
   let count = 0, largest = 0;
   const where = Buffer.alloc(a.rgb.length);
   for (let i = 0; i < a.rgb.length; i += 3) {
-    const d = Math.max(Math.abs(a.rgb[i] - b.rgb[i]), Math.abs(a.rgb[i + 1] - b.rgb[i + 1]), Math.abs(a.rgb[i + 2] - b.rgb[i + 2]));
+    const d = Math.max(...[0, 1, 2].map((c) => Math.abs(a.rgb[i + c] - b.rgb[i + c])));
     largest = Math.max(largest, d);
     if (d > levels) { ++count; where.fill(255, i, i + 3); }
   }
@@ -320,16 +333,18 @@ const PLANTS = {
     for (const f of ['drawArrays', 'drawElements']) c.prototype[f] = function () {};` },
   // the frame drawn a pixel to the right
   shift: { script: `for (const c of [WebGLRenderingContext, WebGL2RenderingContext]) {
-    const viewport = c.prototype.viewport; c.prototype.viewport = function (x, y, w, h) { viewport.call(this, x + 1, y, w, h); }; }` },
+    const viewport = c.prototype.viewport;
+    c.prototype.viewport = function (x, y, w, h) { viewport.call(this, x + 1, y, w, h); }; }` },
   // the page's files are read from IndexedDB but never copied back to it
-  nosync: { script: changedSyncfs(`(mount, populate, done) => (populate ? syncfs(mount, populate, done) : done(null))`) },
+  nosync: { script: changedSyncfs(`(mount, populate, done) =>
+    (populate ? syncfs(mount, populate, done) : done(null))`) },
   // the page starts without the save it read from IndexedDB
   noload: { script: changedSyncfs(`(mount, populate, done) => syncfs(mount, populate, (error) => {
     if (populate && FS.analyzePath('/vilarota/Jogo_Salvo.pxo').exists) FS.unlink('/vilarota/Jogo_Salvo.pxo');
     done(error); })`) },
   // every demo the page holds records another final state (a digit of its digest changed)
-  demo: { change: (bytes) => Buffer.from(bytes.toString('latin1')
-    .replace(/(\nend \d+ \d+:[0-9a-f]{15})([0-9a-f])\n/g, (_, head, last) => `${head}${last === '0' ? '1' : '0'}\n`), 'latin1') },
+  demo: { change: (bytes) => Buffer.from(bytes.toString('latin1').replace(/(\nend \d+ \d+:[0-9a-f]{15})([0-9a-f])\n/g,
+    (_, head, last) => `${head}${last === '0' ? '1' : '0'}\n`), 'latin1') },
   // the page never starts its sound: no resume after the key, no source started (which resumes too)
   nosound: { script: `AudioContext.prototype.resume = function () { return Promise.resolve(); };
     for (const node of [AudioScheduledSourceNode, AudioBufferSourceNode]) node.prototype.start = function () {};` },
@@ -383,10 +398,13 @@ async function playedCity(browser, base, origin) {
     return `${said.slice(said.indexOf('Jogo salvo em'))}; IndexedDB holds ${save}`;
   });
   await runCase('sound runs after a key', async () => {
-    if (await audioState() === null) throw skip('the page has no window.vilarota.audioState() (its Web Audio is not on this branch)');
+    if (await audioState() === null) {
+      throw skip('the page has no window.vilarota.audioState() (its Web Audio is not on this branch)');
+    }
     if (!keysPressed) await tapKey(page, 'q');
     let state = null;
-    await waitFor(() => `running audio context after a key (it is ${state})`, 5, async () => (state = await audioState()) === 'running');
+    await waitFor(() => `running audio context after a key (it is ${state})`, 5,
+      async () => (state = await audioState()) === 'running');
     return `the audio context was ${audioBefore ?? 'not there yet'} before the first key, ${state} after`;
   });
   await runCase('the menu\'s Exportar jogo downloads the save', async () => {
@@ -406,18 +424,23 @@ async function playedCity(browser, base, origin) {
 // files ('persistent') or not ('memory'): a fresh profile's does.
 async function needStorage(page) {
   const storage = await evaluate(page, `window.vilarota.storage`);
-  if (storage === undefined) throw skip('the page has no window.vilarota.storage (its IndexedDB files are not on this branch)');
+  if (storage === undefined) {
+    throw skip('the page has no window.vilarota.storage (its IndexedDB files are not on this branch)');
+  }
   if (storage !== 'persistent') throw new Error(`the page says its storage is ${storage}, not persistent`);
 }
 
 // The save in the page's IndexedDB, once the page's copy to it is done,
 // when it holds `residences` and `money`; a failure says what it held.
 async function storedSave(page, where, residences = '1', money = '97000000.000000') {
-  await waitFor(`end of the page's copy to IndexedDB ${where}`, 10, () => evaluate(page, '!window.vilarota.storageBusy()'));
+  await waitFor(`end of the page's copy to IndexedDB ${where}`, 10,
+    () => evaluate(page, '!window.vilarota.storageBusy()'));
   const save = await storedFile(page, 'Jogo_Salvo.pxo');
   const lines = (save ?? '').split('\n');
   const held = save === null ? 'no save' : `residences ${lines[6]}, money ${lines[4]}`;
-  if (lines[4] !== money || lines[6] !== residences) throw new Error(`IndexedDB holds ${held} ${where}, not residences ${residences}, money ${money}`);
+  if (lines[4] !== money || lines[6] !== residences) {
+    throw new Error(`IndexedDB holds ${held} ${where}, not residences ${residences}, money ${money}`);
+  }
   return held;
 }
 
@@ -470,12 +493,13 @@ async function verifiedDemos(browser, base) {
 async function replayedDemo(browser, base) {
   const page = await openPage(browser, `${base}/index.html?play=${SHOT_DEMO}`);
   await runCase(`${SHOT_DEMO} replayed in the page reaches its final state`, async () => {
-    const verdict = await waitForLine(page, `verdict line of ${SHOT_DEMO}`, 60, /^Vilarota: demo .*(verified|verify|recorded on|ends early|stopped)/);
+    const verdict = await waitForLine(page, `verdict line of ${SHOT_DEMO}`, 60, /^Vilarota: demo /);
     if (!/verified: .*the final state matches/.test(verdict)) throw new Error(verdict);
     return verdict;
   });
   await runCase(`${SHOT_DEMO}'s F12 picture against the Linux build's`, async () => {
-    const download = await waitFor('F12 picture downloaded', 30, () => fs.readdirSync(DOWNLOADS).find((f) => /^vilarota-.*\.png$/.test(f)));
+    const download = await waitFor('F12 picture downloaded', 30,
+      () => fs.readdirSync(DOWNLOADS).find((f) => /^vilarota-.*\.png$/.test(f)));
     const web = readPng(fs.readFileSync(path.join(DOWNLOADS, download)));
     const linux = readPng(fs.readFileSync(LINUX_SHOT));
     if (web.width !== linux.width || web.height !== linux.height) {
@@ -486,7 +510,8 @@ async function replayedDemo(browser, base) {
       fs.copyFileSync(path.join(DOWNLOADS, download), path.join(KEEP, 'web.png'));
       fs.writeFileSync(path.join(KEEP, 'differing.png'), writePng(where));
     }
-    const line = `${count} of ${web.width * web.height} pixels differ by more than ${LEVELS} levels (largest difference ${largest}); bound ${PIXELS}`;
+    const line = `${count} of ${web.width * web.height} pixels differ by more than ${LEVELS} levels `
+      + `(largest difference ${largest}); bound ${PIXELS}`;
     if (count > PIXELS) throw new Error(line);
     return line;
   });
@@ -498,7 +523,8 @@ async function main() {
   if (PLANT && !PLANTS[PLANT]) throw new Error(`no planted fault named ${PLANT}: ${Object.keys(PLANTS).join(', ')}`);
   fs.mkdirSync(DOWNLOADS);
   const change = PLANTS[PLANT]?.change;
-  const server = await serve(path.resolve(PAGE), (name, bytes) => (change && name.endsWith('.data') ? change(bytes) : bytes));
+  const server = await serve(path.resolve(PAGE),
+    (name, bytes) => (change && name.endsWith('.data') ? change(bytes) : bytes));
   const base = `http://127.0.0.1:${server.address().port}`;
   let browser = startBrowser();
   try {
@@ -514,7 +540,8 @@ async function main() {
     server.close();
   }
   const count = (r) => results.filter((x) => x === r).length;
-  say(`${count('PASS')} passed, ${count('FAIL')} failed, ${count('SKIP')} skipped in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  const seconds = ((Date.now() - started) / 1000).toFixed(1);
+  say(`${count('PASS')} passed, ${count('FAIL')} failed, ${count('SKIP')} skipped in ${seconds} s`);
   return count('FAIL') ? 1 : 0;
 }
 
