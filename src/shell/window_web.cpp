@@ -49,16 +49,16 @@ EM_BOOL keyTakenFromPage(const EmscriptenKeyboardEvent& e, const WebKey& key) {
 
 // A held key's repeats (event.repeat) come as presses without releases.
 EM_BOOL keyDownEvent(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (quitting) return EM_FALSE;  // the game has ended: the keys are the browser's again
     const WebKey key = gameKey(*e);
-    if (quitting) return keyTakenFromPage(*e, key);
     if (key.kind == WebKeyKind::character && keyDownHandler) keyDownHandler(key.code, pointerX, pointerY);
     if (key.kind == WebKeyKind::special && specialDownHandler) specialDownHandler(key.code, pointerX, pointerY);
     return keyTakenFromPage(*e, key);
 }
 
 EM_BOOL keyUpEvent(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (quitting) return EM_FALSE;
     const WebKey key = gameKey(*e);
-    if (quitting) return keyTakenFromPage(*e, key);
     if (key.kind == WebKeyKind::character && keyUpHandler) keyUpHandler(key.code, pointerX, pointerY);
     if (key.kind == WebKeyKind::special && specialUpHandler) specialUpHandler(key.code, pointerX, pointerY);
     return keyTakenFromPage(*e, key);
@@ -73,17 +73,18 @@ EM_BOOL mouseMoveEvent(int, const EmscriptenMouseEvent* e, void*) {
     return EM_FALSE;
 }
 
-// The canvas's pixels follow its size on the page (it fills the page).
-void fitCanvasToPage() {
-    double width = 0, height = 0;
-    emscripten_get_element_css_size("#canvas", &width, &height);
-    emscripten_set_canvas_element_size("#canvas", std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)));
-}
-
-EM_BOOL resizeEvent(int, const EmscriptenUiEvent*, void*) {
-    fitCanvasToPage();
-    reshapeWaiting = true;
-    return EM_FALSE;
+// The canvas's pixels follow its size on the page, which the page's layout
+// decides (the window's size, full screen, a line shown above it): looked at
+// every turn, and true when they had to change.
+bool fitCanvasToPage() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const int width = std::max(1, static_cast<int>(cssWidth)), height = std::max(1, static_cast<int>(cssHeight));
+    int now[2] = {0, 0};
+    emscripten_get_canvas_element_size("#canvas", &now[0], &now[1]);
+    if (now[0] == width && now[1] == height) return false;
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    return true;
 }
 
 void reshapeNow() {
@@ -123,7 +124,26 @@ bool timerDueAtOnce(double now) {
     return std::any_of(timers.begin(), timers.end(), [now](const Timer& t) { return t.dueMs <= now; });
 }
 
-double nowMs() { return emscripten_get_now() - startMs; }
+// The page's clock stands still while the page is hidden (another tab, a
+// minimised window), when the browser runs no animation frames: the game
+// then goes on where it stopped instead of making up the time it was away.
+EM_JS(double, visibleMs, (), {
+    var clock = Module.vilarotaClock;
+    if (!clock) {
+        clock = Module.vilarotaClock = {hiddenMs: 0, hiddenAt: document.hidden ? performance.now() : null};
+        document.addEventListener('visibilitychange', function() {
+            if (document.hidden && clock.hiddenAt === null) {
+                clock.hiddenAt = performance.now();
+            } else if (!document.hidden && clock.hiddenAt !== null) {
+                clock.hiddenMs += performance.now() - clock.hiddenAt;
+                clock.hiddenAt = null;
+            }
+        });
+    }
+    return (clock.hiddenAt !== null ? clock.hiddenAt : performance.now()) - clock.hiddenMs;
+});
+
+double nowMs() { return visibleMs() - startMs; }
 
 // The page counts the frames shown.
 EM_JS(void, tellPageFrame, (int frames), {
@@ -134,6 +154,7 @@ EM_JS(void, tellPageFrame, (int frames), {
 // timers due and the drawing asked for. A quit ends the browser's loop and
 // runs what follows the loop.
 void loopTurn() {
+    if (fitCanvasToPage()) reshapeWaiting = true;
     if (!quitting && reshapeWaiting) reshapeNow();
     const double now = nowMs();
     const int hold = takeToneHold();
@@ -168,7 +189,7 @@ EM_JS(void, toggleDocumentFullscreen, (), {
 
 }  // namespace
 
-void initWindowSystem(std::vector<char*>&) { startMs = emscripten_get_now(); }
+void initWindowSystem(std::vector<char*>&) { startMs = visibleMs(); }
 
 // The page has one canvas: the first window makes its context, a later one
 // takes the canvas over with callbacks of its own.
@@ -187,7 +208,6 @@ void openWindow(int, int, const char* title) {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyDownEvent);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyUpEvent);
         emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, mouseMoveEvent);
-        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, resizeEvent);
     }
     reshapeWaiting = true;
     drawHandler = nullptr;
