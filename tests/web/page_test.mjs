@@ -62,10 +62,17 @@ const MIME = {
   '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json', '.css': 'text/css',
 };
 
+// A page of the test's own: the site without its game.
+const BLANK = '/vilarota-test-blank.html';
+
 // What the page gets from the folder; a planted fault may change a file on the way.
 function serve(folder, change = (name, bytes) => bytes) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
+    if (name === BLANK) {
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><title>-</title>');
+      return;
+    }
     const file = path.join(folder, path.normalize(name));
     if (!file.startsWith(folder) || !fs.statSync(file, { throwIfNoEntry: false })?.isFile()) {
       response.writeHead(404).end();
@@ -189,7 +196,8 @@ async function evaluate(page, expression) {
   const { result, exceptionDetails } = await send(page.browser, 'Runtime.evaluate',
     { expression, awaitPromise: true, returnByValue: true }, page.sessionId);
   if (exceptionDetails) {
-    throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    const what = exceptionDetails.exception?.description ?? exceptionDetails.text;
+    throw new Error(`${expression.split('\n')[0].slice(0, 60)}: ${what.split('\n')[0]}`);
   }
   return result.value;
 }
@@ -345,6 +353,10 @@ const PLANTS = {
   // every demo the page holds records another final state (a digit of its digest changed)
   demo: { change: (bytes) => Buffer.from(bytes.toString('latin1').replace(/(\nend \d+ \d+:[0-9a-f]{15})([0-9a-f])\n/g,
     (_, head, last) => `${head}${last === '0' ? '1' : '0'}\n`), 'latin1') },
+  // the page does not hear that it is hidden or left
+  nohide: { script: `const listen = EventTarget.prototype.addEventListener;
+    EventTarget.prototype.addEventListener = function (type, ...rest) {
+      if (type !== 'pagehide' && type !== 'visibilitychange') listen.call(this, type, ...rest); };` },
   // the page never starts its sound: no resume after the key, no source started (which resumes too)
   nosound: { script: `AudioContext.prototype.resume = function () { return Promise.resolve(); };
     for (const node of [AudioScheduledSourceNode, AudioBufferSourceNode]) node.prototype.start = function () {};` },
@@ -490,6 +502,32 @@ async function verifiedDemos(browser, base) {
   }
 }
 
+// A residence placed and the tab sent to the background (another tab
+// brought to the front) before any s: the page keeps the play as an
+// autosave in IndexedDB, read from the other tab, on the same site but
+// without a game of its own.
+async function hiddenTab(browser, base) {
+  await runCase('a tab sent to the background keeps its play', async () => {
+    const page = await openPage(browser, `${base}/index.html`);
+    await firstFrame(page, 'in the tab to hide');
+    await needStorage(page);
+    const printed = page.lines.length;
+    await tapKey(page, 'q');  // the residence is placed once the car's place is printed
+    await waitFor('line printed after q', 10, () => page.lines.length > printed);
+    const front = await openPage(browser, base + BLANK);
+    await send(browser, 'Target.activateTarget', { targetId: front.targetId });
+    await waitFor('hidden tab', 10, async () => (await evaluate(page, 'document.visibilityState')) === 'hidden');
+    let held = 'no autosave';
+    const kept = await waitFor(() => `autosave holding the residence in IndexedDB (${held})`, 10, async () => {
+      const autosave = await storedFile(front, 'Jogo_Salvo.autosave.pxo');
+      const lines = (autosave ?? '').split('\n');
+      if (autosave !== null) held = `residences ${lines[6]}, money ${lines[4]}`;
+      return lines[4] === '97000000.000000' && lines[6] === '1' && held;
+    });
+    return `IndexedDB holds Jogo_Salvo.autosave.pxo with ${kept}`;
+  });
+}
+
 async function replayedDemo(browser, base) {
   const page = await openPage(browser, `${base}/index.html?play=${SHOT_DEMO}`);
   await runCase(`${SHOT_DEMO} replayed in the page reaches its final state`, async () => {
@@ -523,21 +561,23 @@ async function main() {
   if (PLANT && !PLANTS[PLANT]) throw new Error(`no planted fault named ${PLANT}: ${Object.keys(PLANTS).join(', ')}`);
   fs.mkdirSync(DOWNLOADS);
   const change = PLANTS[PLANT]?.change;
-  const server = await serve(path.resolve(PAGE),
-    (name, bytes) => (change && name.endsWith('.data') ? change(bytes) : bytes));
-  const base = `http://127.0.0.1:${server.address().port}`;
+  const served = (name, bytes) => (change && name.endsWith('.data') ? change(bytes) : bytes);
+  // Two sites, each with storage of its own: the second starts a new city.
+  const servers = [await serve(path.resolve(PAGE), served), await serve(path.resolve(PAGE), served)];
+  const [base, otherBase] = servers.map((server) => `http://127.0.0.1:${server.address().port}`);
   let browser = startBrowser();
   try {
     await send(browser, 'Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: DOWNLOADS });
     await replayedDemo(browser, base);
     await verifiedDemos(browser, base);
     await playedCity(browser, base, Date.now());
+    await hiddenTab(browser, otherBase);
     await killBrowser(browser);  // without a word: no pagehide, only what the page kept
     browser = null;
     await continuedCity(base);
   } finally {
     if (browser) await killBrowser(browser);
-    server.close();
+    for (const server of servers) server.close();
   }
   const count = (r) => results.filter((x) => x === r).length;
   const seconds = ((Date.now() - started) / 1000).toFixed(1);
