@@ -1,6 +1,7 @@
 // The page's side of play_storage.h: the copies themselves are
-// play_storage_web.js's (linked in with --pre-js); the page's hiding and
-// leaving run the game's keeping of its play here, then the copy at once.
+// play_storage_web.js's (linked in with --pre-js), each begun at once; the
+// page's hiding and leaving run the game's keeping of its play here, then
+// one more copy for anything changed without a kept file.
 #include "platform/play_storage.h"
 
 #include <emscripten.h>
@@ -10,8 +11,8 @@ namespace {
 void (*keepPlay)() = nullptr;
 bool listening = false;
 
-EM_JS(void, copyPlayFolder, (int now), {
-    if (Module.vilarotaKeepFiles) Module.vilarotaKeepFiles(now);
+EM_JS(void, copyPlayFolder, (), {
+    if (Module.vilarotaKeepFiles) Module.vilarotaKeepFiles();
 });
 
 // visibilitychange to hidden comes first when a tab closes or goes to the
@@ -38,10 +39,10 @@ EM_JS(void, listenForPageClose, (), {
 extern "C" EMSCRIPTEN_KEEPALIVE void vilarotaPageMayClose() {
     if (!keepPlay) return;
     keepPlay();
-    copyPlayFolder(1);
+    copyPlayFolder();
 }
 
-void keepWrittenFiles() { copyPlayFolder(0); }
+void keepWrittenFiles() { copyPlayFolder(); }
 
 void onPageMayClose(void (*keep)()) {
     keepPlay = keep;

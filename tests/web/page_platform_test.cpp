@@ -1,7 +1,7 @@
 // The page's own platform files, run under node with the browser build of
 // the core tests: every file the game keeps asks the page to copy the play
 // folder to the browser's storage, a write that fails asks nothing; the
-// page's closing keeps the play first, then asks for the copy at once; and
+// page's closing keeps the play first, then asks for one more copy; and
 // the page's sound, where there is no Web Audio (node has none), stays silent
 // without a fault, its tone holding the game for its duration instead of
 // blocking. What needs a browser (IndexedDB, the picker, the download, the
@@ -27,8 +27,8 @@ extern "C" void vilarotaPageMayClose();
 
 namespace {
 
-// The copies asked of the page, in order: 0 after a kept file, 1 when the
-// page may close.
+// What the page was asked, in order: "copy" for a copy of the play folder,
+// "keep" when the game was asked to keep its play.
 std::string copiesAsked() {
     char said[256] = "";
     EM_ASM({ stringToUTF8(Module.copiesAsked.join(','), $0, 256); }, said);
@@ -47,7 +47,7 @@ protected:
         noteStartState();
         EM_ASM({
             Module.copiesAsked = [];
-            Module.vilarotaKeepFiles = function(now) { Module.copiesAsked.push(now); };
+            Module.vilarotaKeepFiles = function() { Module.copiesAsked.push('copy'); };
         });
     }
     void TearDown() override {
@@ -61,16 +61,17 @@ protected:
 TEST_F(PageStorage, EachKeptFileAsksForACopyAndAFailedSaveForNone) {
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(saveGameTo(saveFileName));
-    EXPECT_EQ(copiesAsked(), "0,0") << "the save, then its history";
+    EXPECT_EQ(copiesAsked(), "copy,copy") << "the save, then its history";
     ASSERT_EQ(mkdir("other.pxo", 0755), 0);
     EXPECT_FALSE(saveGameTo("other.pxo"));
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(copiesAsked(), "0,0");
+    EXPECT_EQ(copiesAsked(), "copy,copy");
 }
 
 bool keptOnClose = false;
 void keepPlay() {
     keptOnClose = true;
+    EM_ASM({ Module.copiesAsked.push('keep'); });
     Building b;
     residences.push_back(b);
     ++game.residenceCount;
@@ -80,18 +81,18 @@ void keepPlay() {
     ::testing::internal::GetCapturedStdout();
 }
 
-TEST_F(PageStorage, TheClosingPageKeepsThePlayThenAsksForTheCopyAtOnce) {
+TEST_F(PageStorage, TheClosingPageKeepsThePlayThenAsksForACopy) {
     onPageMayClose(keepPlay);
     vilarotaPageMayClose();
     EXPECT_TRUE(keptOnClose);
     EXPECT_NE(readFile(autosaveFileName).find("\n1\n0\n0\n0\n0\n"), std::string::npos) << "the residence is in it";
-    EXPECT_EQ(copiesAsked(), "0,0,1") << "the autosave and its history, then the copy at once";
+    EXPECT_EQ(copiesAsked(), "keep,copy,copy,copy") << "the autosave and its history, then one more copy";
 
     keptOnClose = false;
     onPageMayClose(nullptr);  // the play has ended
     vilarotaPageMayClose();
     EXPECT_FALSE(keptOnClose);
-    EXPECT_EQ(copiesAsked(), "0,0,1");
+    EXPECT_EQ(copiesAsked(), "keep,copy,copy,copy");
 }
 
 TEST(PageSound, WithoutWebAudioItIsSilentAndTheToneHoldsTheGameInsteadOfBlocking) {
