@@ -1,14 +1,11 @@
 #include "shell/game_window.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -17,8 +14,6 @@
 #include "platform/audio_sdl.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/file_replace.h"
-#include "platform/game_folders.h"
 #include "platform/heap.h"
 #include "render/camera_setup.h"
 #include "render/city_draw.h"
@@ -26,7 +21,6 @@
 #include "render/frame.h"
 #include "render/frame_update.h"
 #include "render/overlay_draw.h"
-#include "render/screenshot.h"
 #include "render/textures.h"
 #include "shell/autosave.h"
 #include "shell/command_line.h"

@@ -49,14 +49,15 @@ bool windowCloseWaiting();
 // it can't (its repeats then come as a release and a press).
 bool windowPressOnlyRepeats();
 
-// Runs the loop until a quit, then calls `then` with the quit's status;
-// `then` ends the process. On the desktop this is runWindowLoop followed by
-// `then`. A page's loop belongs to the browser: there this returns to the
-// browser at once, the game's stack unwound, and `then` runs in the turn of
-// the loop that sees the quit. What follows the loop goes in `then`.
+// Runs the loop until a quit, then calls `then` with the quit's status:
+// what follows the loop goes in `then`, which ends the process (if it
+// returns, the process ends with that status). On the desktop this is
+// runWindowLoop, then `then`. A page's loop belongs to the browser: there
+// this returns to the browser at once, the game's stack unwound, and `then`
+// runs in the turn of the loop that sees the quit.
 [[noreturn]] void runWindowLoopThen(void (*then)(int status));
-// The desktop's loop, which returns (the window back ends of a system whose
-// loop can wait: GLUT). Runs the loop: each turn hears the window's events, runs the timers that
+// The loop of a system whose loop may wait (GLUT's back end alone): each
+// turn hears the window's events, runs the timers that
 // are due and draws what was asked for, then waits for the next event or
 // timer. Returns once quitWindowLoop is called; no callback runs after that
 // until the loop runs again.
