@@ -502,30 +502,41 @@ async function verifiedDemos(browser, base) {
   }
 }
 
-// A residence placed and the tab sent to the background (another tab
-// brought to the front) before any s: the page keeps the play as an
-// autosave in IndexedDB, read from the other tab, on the same site but
-// without a game of its own.
-async function hiddenTab(browser, base) {
-  await runCase('a tab sent to the background keeps its play', async () => {
-    const page = await openPage(browser, `${base}/index.html`);
-    await firstFrame(page, 'in the tab to hide');
-    await needStorage(page);
-    const printed = page.lines.length;
-    await tapKey(page, 'q');  // the residence is placed once the car's place is printed
-    await waitFor('line printed after q', 10, () => page.lines.length > printed);
-    const front = await openPage(browser, base + BLANK);
+// Two ways a player leaves a tab before any s: it keeps the play as an
+// autosave in IndexedDB, read from another tab on the same site but
+// without a game of its own. Each on a site of its own: a new city.
+const LEAVINGS = [
+  { name: 'sent to the background', leave: async (browser, page, front) => {
     await send(browser, 'Target.activateTarget', { targetId: front.targetId });
     await waitFor('hidden tab', 10, async () => (await evaluate(page, 'document.visibilityState')) === 'hidden');
-    let held = 'no autosave';
-    const kept = await waitFor(() => `autosave holding the residence in IndexedDB (${held})`, 10, async () => {
-      const autosave = await storedFile(front, 'Jogo_Salvo.autosave.pxo');
-      const lines = (autosave ?? '').split('\n');
-      if (autosave !== null) held = `residences ${lines[6]}, money ${lines[4]}`;
-      return lines[4] === '97000000.000000' && lines[6] === '1' && held;
+  } },
+  { name: 'closed', leave: (browser, page) => send(browser, 'Target.closeTarget', { targetId: page.targetId }) },
+];
+
+async function leftTabs(browser, folder, served) {
+  for (const { name, leave } of LEAVINGS) {
+    const server = await serve(folder, served);
+    const base = `http://127.0.0.1:${server.address().port}`;
+    await runCase(`a tab ${name} mid-city keeps its play`, async () => {
+      const page = await openPage(browser, `${base}/index.html`);
+      await firstFrame(page, `in the tab to be ${name}`);
+      await needStorage(page);
+      const printed = page.lines.length;
+      await tapKey(page, 'q');  // the residence is placed once the car's place is printed
+      await waitFor('line printed after q', 10, () => page.lines.length > printed);
+      const front = await openPage(browser, base + BLANK);
+      await leave(browser, page, front);
+      let held = 'no autosave';
+      const kept = await waitFor(() => `autosave holding the residence in IndexedDB (${held})`, 10, async () => {
+        const autosave = await storedFile(front, 'Jogo_Salvo.autosave.pxo');
+        const lines = (autosave ?? '').split('\n');
+        if (autosave !== null) held = `residences ${lines[6]}, money ${lines[4]}`;
+        return lines[4] === '97000000.000000' && lines[6] === '1' && held;
+      });
+      return `IndexedDB holds Jogo_Salvo.autosave.pxo with ${kept}`;
     });
-    return `IndexedDB holds Jogo_Salvo.autosave.pxo with ${kept}`;
-  });
+    server.close();
+  }
 }
 
 async function replayedDemo(browser, base) {
@@ -562,22 +573,21 @@ async function main() {
   fs.mkdirSync(DOWNLOADS);
   const change = PLANTS[PLANT]?.change;
   const served = (name, bytes) => (change && name.endsWith('.data') ? change(bytes) : bytes);
-  // Two sites, each with storage of its own: the second starts a new city.
-  const servers = [await serve(path.resolve(PAGE), served), await serve(path.resolve(PAGE), served)];
-  const [base, otherBase] = servers.map((server) => `http://127.0.0.1:${server.address().port}`);
+  const server = await serve(path.resolve(PAGE), served);
+  const base = `http://127.0.0.1:${server.address().port}`;
   let browser = startBrowser();
   try {
     await send(browser, 'Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: DOWNLOADS });
     await replayedDemo(browser, base);
     await verifiedDemos(browser, base);
     await playedCity(browser, base, Date.now());
-    await hiddenTab(browser, otherBase);
+    await leftTabs(browser, path.resolve(PAGE), served);
     await killBrowser(browser);  // without a word: no pagehide, only what the page kept
     browser = null;
     await continuedCity(base);
   } finally {
     if (browser) await killBrowser(browser);
-    for (const server of servers) server.close();
+    server.close();
   }
   const count = (r) => results.filter((x) => x === r).length;
   const seconds = ((Date.now() - started) / 1000).toFixed(1);
