@@ -329,7 +329,8 @@ function differing(a, b, levels) {
 
 // ------------------------------------------------------------ planted faults
 
-// emscripten's IndexedDB file system with its syncfs replaced, as the page defines it.
+// emscripten's IndexedDB file system with its syncfs (which fills the page's
+// files from IndexedDB) replaced, as the page defines it.
 const changedSyncfs = (replacement) => `Object.defineProperty(window, 'IDBFS', { configurable: true,
   get() { return this.idbfs; },
   set(fs) { const syncfs = fs.syncfs.bind(fs); fs.syncfs = ${replacement}; this.idbfs = fs; } });`;
@@ -343,9 +344,8 @@ const PLANTS = {
   shift: { script: `for (const c of [WebGLRenderingContext, WebGL2RenderingContext]) {
     const viewport = c.prototype.viewport;
     c.prototype.viewport = function (x, y, w, h) { viewport.call(this, x + 1, y, w, h); }; }` },
-  // the page's files are read from IndexedDB but never copied back to it
-  nosync: { script: changedSyncfs(`(mount, populate, done) =>
-    (populate ? syncfs(mount, populate, done) : done(null))`) },
+  // the page's files are read from IndexedDB but never written to it: every put stores nothing
+  nosync: { script: `IDBObjectStore.prototype.put = function () { return this.count(); };` },
   // the page starts without the save it read from IndexedDB
   noload: { script: changedSyncfs(`(mount, populate, done) => syncfs(mount, populate, (error) => {
     if (populate && FS.analyzePath('/vilarota/Jogo_Salvo.pxo').exists) FS.unlink('/vilarota/Jogo_Salvo.pxo');
