@@ -9,6 +9,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/tone_hold.h"
@@ -204,7 +206,10 @@ void openWindow(int, int, const char* title) {
         attributes.antialias = false;
         attributes.majorVersion = 1;
         context = emscripten_webgl_create_context("#canvas", &attributes);
-        if (context > 0) emscripten_webgl_make_context_current(context);
+        if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+            std::fprintf(stderr, "Vilarota: this browser gives the page no WebGL (its 3D graphics are off or missing)\n");
+            std::exit(1);
+        }
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyDownEvent);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyUpEvent);
         emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, mouseMoveEvent);
