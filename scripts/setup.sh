@@ -33,8 +33,9 @@ WINDOWS_PACKAGES=(
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth libx11-dev libxtst-dev gcc unzip procps)
 # The browser build: Debian's emscripten (its optimiser needs node's acorn,
 # from node-acorn), node to run the core tests, GoogleTest's source (built
-# with emscripten for them), and Chromium, headless, for the page.
-WEB_PACKAGES=(emscripten node-acorn nodejs cmake make libgtest-dev chromium)
+# with emscripten for them), Chromium, headless, for the page, and Xvfb for
+# the Linux build's picture the page's is compared with.
+WEB_PACKAGES=(emscripten node-acorn nodejs cmake make libgtest-dev chromium xvfb xauth)
 
 case "${1:-test}" in
   play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;

@@ -3,7 +3,8 @@
 # with Debian's emscripten at -O2 into build-web/ and run once under node,
 # on emscripten's in-memory file system (MEMFS) with the source files they
 # read embedded. The tests whose subject the browser does not have are left
-# out by name below, each with its reason (whole files in tests/web).
+# out by name below, each with its reason (whole files in tests/web). Then
+# the game's page in headless Chromium (scripts/test-web-page.sh).
 # scripts/test.sh runs this after the Windows stage.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -80,3 +81,5 @@ FILTER="-$(IFS=:; echo "${SKIPPED[*]}")"
   > "$BUILD/core_tests.log" 2>&1 || { cat "$BUILD/core_tests.log"; fail "the core tests failed under node"; }
 grep "PASSED" "$BUILD/core_tests.log" | sed 's/^/test-web: core tests under node: /'
 echo "test-web: the browser build passed under node"
+# The game's page in headless Chromium, driven over its DevTools pipe.
+"$ROOT/scripts/test-web-page.sh"

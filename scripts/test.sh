@@ -5,7 +5,8 @@
 # Xvfb server started here, then the whole suite again under the address and
 # undefined-behaviour sanitizers, a short run of each fuzzer, the Windows
 # build under Wine (scripts/test-windows.sh), and last the browser build's
-# core tests under node (scripts/test-web.sh).
+# core tests under node and the game's page in headless Chromium
+# (scripts/test-web.sh).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh" test
