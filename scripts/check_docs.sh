@@ -25,7 +25,13 @@ grep -rhoI --exclude=check_docs.sh '[A-Za-z0-9_]\+' src tests scripts tools data
 declare -A known
 while read -r word; do known[$word]=1; done < "$words"
 
-folders=" $(find . src -mindepth 1 -maxdepth 1 -type d -printf '%f ') "
+# The tree's folders: those git tracks files in (what a build writes, such as
+# dist/, is not the tree), or every folder outside git.
+if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    folders=" $(git ls-files | sed -n 's|^\(src/\)\{0,1\}\([^/]*\)/.*|\2|p' | sort -u | tr '\n' ' ') "
+else
+    folders=" $(find . src -mindepth 1 -maxdepth 1 -type d -printf '%f ') "
+fi
 extensions='cpp|h|c|sh|cmake|txt|md|demo|nsi|in'
 
 isPath() { local first=${1%%/*}; [[ "$1" == */* && -n "$first" && "$folders" == *" $first "* ]]; }
