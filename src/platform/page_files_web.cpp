@@ -40,6 +40,15 @@ EM_JS(void, openFilePicker, (const char* into), {
             FS.unlink(path);
         } catch (e) {
         }
+        // The page's files live in its memory: a file far beyond any save
+        // would take it all and end the game. It is refused unread.
+        var limit = 512 * 1024 * 1024;
+        if (file.size > limit) {
+            err('Vilarota: the picked file ' + file.name + ' is ' + file.size +
+                ' bytes, more than the page takes for a save (512 MiB): it is not read');
+            tellGame();
+            return;
+        }
         file.arrayBuffer().then(function(bytes) {
             FS.writeFile(path, new Uint8Array(bytes));
         }).catch(function(e) {

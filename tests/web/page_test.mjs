@@ -468,15 +468,22 @@ async function continuedCity(base) {
       await waitForLine(page, '"Jogo salvo em" line after s', 10, /Jogo salvo em /);
       return `the page saved again: IndexedDB holds ${await storedSave(page, 'after the restart and s')}`;
     });
-    await runCase('the menu\'s Importar jogo refuses a save cut short and takes a whole one', async () => {
+    await runCase('the menu\'s Importar jogo refuses a huge file unread and a save cut short, and takes a whole one', async () => {
       await needStorage(page);
       await storedSave(page, 'before the import');
       const save = await storedFile(page, 'Jogo_Salvo.pxo');
       const cut = path.join(WORK, 'cortado.pxo'), other = path.join(WORK, 'outro.pxo');
       fs.writeFileSync(cut, save.slice(0, save.length / 2));
       fs.writeFileSync(other, save.replace('\n97000000.000000\n', '\n55000000.000000\n'));
+      const huge = path.join(WORK, 'enorme.pxo');
+      fs.writeFileSync(huge, save);
+      fs.truncateSync(huge, 600 * 1024 * 1024);  // sparse: the disk holds only the save
       await tapKey(page, 'Escape');
-      await pickFile(page, cut, () => tapKey(page, 'i'));  // the one item that begins with i
+      await pickFile(page, huge, () => tapKey(page, 'i'));  // the one item that begins with i
+      await waitForLine(page, 'the huge file left unread', 10, /enorme\.pxo is 629145600 bytes, more than the page takes/);
+      await waitForLine(page, 'refusal of enorme.pxo', 10, /enorme\.pxo was not imported/);
+      await storedSave(page, 'after the huge file');
+      await pickFile(page, cut, () => tapKey(page, 'i'));
       const refused = await waitForLine(page, 'refusal of cortado.pxo', 10, /cortado\.pxo was not imported/);
       await storedSave(page, 'after the refused import');
       await pickFile(page, other, () => tapKey(page, 'i'));  // the menu stays open after a refusal
