@@ -74,6 +74,17 @@ constexpr int fragmentValues = 14;
 // What the vertices gathered so far are waiting to be drawn as.
 enum class BatchKind { geometry, text12, text18 };
 
+// What a batch is drawn with, taken when its first vertices are gathered:
+// the settings and matrices that reach the shader and the fragment stage,
+// with those a kind of batch does not use put to fixed values, so two
+// batches that would draw alike compare equal.
+struct DrawState {
+    Settings s;
+    Matrix4 projection, modelview;
+    BatchKind kind = BatchKind::geometry;
+    BatchMode mode = BatchMode::triangles;
+};
+
 struct GlyphAtlas {
     GLuint texture = 0;
     int width = 0, height = 0, cellWidth = 0;
@@ -88,8 +99,7 @@ struct Device {
     unsigned primitive = RD_POINTS;
     std::vector<BatchVertex> open;  // between rdBegin and rdEnd
     std::vector<BatchVertex> pending;
-    BatchMode pendingMode = BatchMode::triangles;
-    BatchKind pendingKind = BatchKind::geometry;
+    DrawState pendingState;  // what `pending` is to be drawn with
     GlyphAtlas atlases[2];
     // What the context was last given, so a draw sends only what changed.
     float sent[uniformSlots][16] = {};
@@ -98,11 +108,10 @@ struct Device {
     bool sentFragmentKnown = false;
     GLuint boundTexture = 0;
     bool streamLayout = false;  // the attributes point into `stream`
+    unsigned enabledArrays = 0;  // the attribute arrays on, a bit each
 };
 
 Device& dev();
-
-bool sameMode(BatchMode a, BatchKind ka, BatchMode b, BatchKind kb) { return a == b && ka == kb; }
 
 void copy4(float* to, const float* from) { std::memcpy(to, from, 4 * sizeof(float)); }
 
@@ -129,9 +138,8 @@ void setCapability(GLenum capability, bool on) {
 
 // The fragment settings GL keeps in the context, put there before a draw
 // when they changed.
-void applyFragmentState() {
+void applyFragmentState(const Settings& s) {
     Device& d = dev();
-    const Settings& s = d.s;
     const int now[fragmentValues] = {s.depthTest, s.blend, s.scissorTest, s.cullFace,
                                      static_cast<int>(s.blendSource), static_cast<int>(s.blendDestination),
                                      s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3],
@@ -183,14 +191,13 @@ void bindTexture(GLuint texture) {
     d.boundTexture = texture;
 }
 
-void applyUniforms(BatchKind kind) {
+void applyUniforms(const DrawState& state) {
     Device& d = dev();
-    const Settings& s = d.s;
+    const Settings& s = state.s;
     const WebglUniforms& u = d.program.at;
-    const bool text = kind != BatchKind::geometry;
-    const Matrix4 identity = identityMatrix();
-    sendFloats(slotProjection, u.projection, text ? identity.m : topProjection(d.matrices).m, 16);
-    const Matrix4& modelview = text ? identity : topModelview(d.matrices);
+    const bool text = state.kind != BatchKind::geometry;
+    sendFloats(slotProjection, u.projection, state.projection.m, 16);
+    const Matrix4& modelview = state.modelview;
     if (fresh(slotModelview, modelview.m, 16)) {
         glUniformMatrix4fv(u.modelview, 1, GL_FALSE, modelview.m);
         float normals[9];
@@ -200,7 +207,7 @@ void applyUniforms(BatchKind kind) {
     const float viewportSize[2] = {static_cast<float>(s.viewport[2]), static_cast<float>(s.viewport[3])};
     sendFloats(slotViewportSize, u.viewportSize, viewportSize, 2);
     sendFloats(slotPointSize, u.pointSize, &s.pointSize, 1);
-    sendInt(slotLighting, u.lighting, s.lighting && !text);
+    sendInt(slotLighting, u.lighting, s.lighting);
     sendInt(slotLight0, u.light0, s.light0);
     sendInt(slotColorMaterial, u.colorMaterial, s.colorMaterial);
     sendFloats(slotLightDirection, u.lightDirection, s.light.position, 3);
@@ -215,33 +222,37 @@ void applyUniforms(BatchKind kind) {
     int texturing = texturingNone;
     if (text) {
         texturing = texturingGlyph;
-        bindTexture(d.atlases[kind == BatchKind::text18 ? 1 : 0].texture);
+        bindTexture(d.atlases[state.kind == BatchKind::text18 ? 1 : 0].texture);
     } else if (s.texture2D && s.texture != 0) {
         texturing = texturingModulate;
         bindTexture(s.texture);
     }
     sendInt(slotTexturing, u.texturing, texturing);
-    sendInt(slotFog, u.fog, s.fog && !text);
+    sendInt(slotFog, u.fog, s.fog);
     sendFloats(slotFogDensity, u.fogDensity, &s.fogDensity, 1);
     sendFloats(slotFogColor, u.fogColor, s.fogColor, 3);
 }
 
 // Attribute arrays from the bound buffer with `stride` bytes a vertex, for
-// the attributes with an offset; the others take the current values.
+// the attributes with an offset; the others take the current values. An
+// array is switched on or off only when it changes.
 void pointAttributes(GLsizei stride, const int offsets[5]) {
-    const Settings& s = dev().s;
+    Device& d = dev();
     const GLint sizes[5] = {3, 3, 2, 4, 4};
     for (GLuint i = 0; i < 5; ++i) {
+        const unsigned bit = 1u << i;
         if (offsets[i] < 0) {
-            glDisableVertexAttribArray(i);
+            if (d.enabledArrays & bit) glDisableVertexAttribArray(i);
+            d.enabledArrays &= ~bit;
             continue;
         }
-        glEnableVertexAttribArray(i);
+        if (!(d.enabledArrays & bit)) glEnableVertexAttribArray(i);
+        d.enabledArrays |= bit;
         glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsets[i])));
     }
-    if (offsets[attrTexCoord] < 0) glVertexAttrib2fv(attrTexCoord, s.texCoord);
-    if (offsets[attrColor] < 0) glVertexAttrib4fv(attrColor, s.color);
+    if (offsets[attrTexCoord] < 0) glVertexAttrib2fv(attrTexCoord, d.s.texCoord);
+    if (offsets[attrColor] < 0) glVertexAttrib4fv(attrColor, d.s.color);
     if (offsets[attrAcross] < 0) glVertexAttrib4f(attrAcross, 0, 0, 0, 0);
 }
 
@@ -249,15 +260,70 @@ GLenum glMode(BatchMode mode) {
     return mode == BatchMode::points ? GL_POINTS : mode == BatchMode::lines ? GL_LINES : GL_TRIANGLES;
 }
 
-// Draws what is gathered with the settings as they are now.
+// The state a batch of `kind` and `mode` gathered now is drawn with. Text
+// is drawn in normalised device coordinates, unlit and without fog; the
+// texture counts only while texturing is on.
+DrawState currentState(BatchKind kind, BatchMode mode) {
+    const Device& d = dev();
+    DrawState state;
+    state.s = d.s;
+    state.kind = kind;
+    state.mode = mode;
+    if (kind == BatchKind::geometry) {
+        state.projection = topProjection(d.matrices);
+        state.modelview = topModelview(d.matrices);
+    } else {
+        state.projection = state.modelview = identityMatrix();
+        state.s.lighting = state.s.fog = false;
+    }
+    if (!state.s.texture2D) state.s.texture = 0;
+    return state;
+}
+
+bool sameFloats(const float* a, const float* b, int count) {
+    return std::memcmp(a, b, sizeof(float) * static_cast<size_t>(count)) == 0;
+}
+
+bool sameMaterial(const Material& a, const Material& b) {
+    return sameFloats(a.ambient, b.ambient, 4) && sameFloats(a.diffuse, b.diffuse, 4) &&
+           sameFloats(a.specular, b.specular, 4) && sameFloats(a.emission, b.emission, 4) &&
+           sameFloats(&a.shininess, &b.shininess, 1);
+}
+
+bool sameLight(const Light& a, const Light& b) {
+    return sameFloats(a.ambient, b.ambient, 4) && sameFloats(a.diffuse, b.diffuse, 4) &&
+           sameFloats(a.specular, b.specular, 4) && sameFloats(a.position, b.position, 4);
+}
+
+// True when batches of `a` and `b` draw alike, so one draw can take both.
+// Lighting's and fog's values count only while they are on.
+bool sameDraw(const DrawState& a, const DrawState& b) {
+    const Settings &x = a.s, &y = b.s;
+    if (a.kind != b.kind || a.mode != b.mode) return false;
+    if (x.lighting != y.lighting || x.fog != y.fog || x.texture != y.texture || x.depthTest != y.depthTest ||
+        x.blend != y.blend || x.scissorTest != y.scissorTest || x.cullFace != y.cullFace ||
+        x.blendSource != y.blendSource || x.blendDestination != y.blendDestination || x.pointSize != y.pointSize)
+        return false;
+    if (std::memcmp(x.viewport, y.viewport, sizeof x.viewport) != 0 ||
+        std::memcmp(x.scissor, y.scissor, sizeof x.scissor) != 0)
+        return false;
+    if (!sameFloats(a.projection.m, b.projection.m, 16) || !sameFloats(a.modelview.m, b.modelview.m, 16)) return false;
+    if (x.lighting && (x.light0 != y.light0 || x.colorMaterial != y.colorMaterial ||
+                       !sameMaterial(x.material, y.material) || !sameLight(x.light, y.light)))
+        return false;
+    if (x.fog && (x.fogDensity != y.fogDensity || !sameFloats(x.fogColor, y.fogColor, 3))) return false;
+    return true;
+}
+
+// Draws what is gathered with the state it was gathered with.
 void flush() {
     Device& d = dev();
     if (d.pending.empty() || d.program.program == 0) {
         d.pending.clear();
         return;
     }
-    applyFragmentState();
-    applyUniforms(d.pendingKind);
+    applyFragmentState(d.pendingState.s);
+    applyUniforms(d.pendingState);
     glBindBuffer(GL_ARRAY_BUFFER, d.stream);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.pending.size() * sizeof(BatchVertex)), d.pending.data(),
                  GL_STREAM_DRAW);
@@ -268,16 +334,17 @@ void flush() {
         pointAttributes(sizeof(BatchVertex), offsets);
         d.streamLayout = true;
     }
-    glDrawArrays(glMode(d.pendingMode), 0, static_cast<GLsizei>(d.pending.size()));
+    glDrawArrays(glMode(d.pendingState.mode), 0, static_cast<GLsizei>(d.pending.size()));
     d.pending.clear();
 }
 
+// Vertices join the batch gathered so far when they draw alike; otherwise
+// that batch is drawn first. The settings' calls themselves draw nothing.
 void gather(unsigned primitive, const std::vector<BatchVertex>& vertices, BatchKind kind) {
     Device& d = dev();
-    const BatchMode mode = batchModeOf(primitive, d.s.lineWidth);
-    if (!sameMode(mode, kind, d.pendingMode, d.pendingKind)) flush();
-    d.pendingMode = mode;
-    d.pendingKind = kind;
+    const DrawState state = currentState(kind, batchModeOf(primitive, d.s.lineWidth));
+    if (!d.pending.empty() && !sameDraw(state, d.pendingState)) flush();
+    if (d.pending.empty()) d.pendingState = state;
     appendPrimitive(primitive, d.s.lineWidth, vertices, d.pending);
 }
 
@@ -294,7 +361,6 @@ BatchVertex currentVertex(float x, float y, float z) {
 }
 
 void changeMatrix(const Matrix4& by) {
-    flush();
     multiplyCurrent(dev().matrices, by);
 }
 
@@ -402,12 +468,10 @@ bool toWindow(float x, float y, float z, float out[3]) {
 
 void rdMatrixMode(unsigned mode) { dev().matrices.projectionCurrent = mode == RD_PROJECTION; }
 void rdLoadIdentity() {
-    flush();
     currentMatrix(dev().matrices) = identityMatrix();
 }
 void rdPushMatrix() { pushMatrix(dev().matrices); }
 void rdPopMatrix() {
-    flush();
     popMatrix(dev().matrices);
 }
 void rdTranslatef(float x, float y, float z) { changeMatrix(translation(x, y, z)); }
@@ -456,12 +520,10 @@ void rdColor3fv(const float rgb[3]) { setColor(rgb[0], rgb[1], rgb[2], 1); }
 void rdColor4f(float r, float g, float b, float a) { setColor(r, g, b, a); }
 
 void rdEnable(unsigned capability) {
-    flush();
     if (bool* flag = capabilityFlag(dev().s, capability)) *flag = true;
     if (capability == RD_COLOR_MATERIAL) trackColorMaterial();
 }
 void rdDisable(unsigned capability) {
-    flush();
     if (bool* flag = capabilityFlag(dev().s, capability)) *flag = false;
 }
 void rdClearColor(float r, float g, float b, float a) {
@@ -473,13 +535,12 @@ void rdClearColor(float r, float g, float b, float a) {
 }
 void rdClear(unsigned bits) {
     flush();
-    applyFragmentState();
+    applyFragmentState(dev().s);
     const float* c = dev().s.clearColor;
     glClearColor(c[0], c[1], c[2], c[3]);
     glClear(bits & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 }
 void rdViewport(int x, int y, int width, int height) {
-    flush();
     int* v = dev().s.viewport;
     v[0] = x;
     v[1] = y;
@@ -487,7 +548,6 @@ void rdViewport(int x, int y, int width, int height) {
     v[3] = height;
 }
 void rdScissor(int x, int y, int width, int height) {
-    flush();
     int* v = dev().s.scissor;
     v[0] = x;
     v[1] = y;
@@ -495,15 +555,12 @@ void rdScissor(int x, int y, int width, int height) {
     v[3] = std::max(height, 0);
 }
 void rdLineWidth(float width) {
-    flush();
     if (width > 0) dev().s.lineWidth = width;
 }
 void rdPointSize(float size) {
-    flush();
     if (size > 0) dev().s.pointSize = size;
 }
 void rdBlendFunc(unsigned source, unsigned destination) {
-    flush();
     dev().s.blendSource = source;
     dev().s.blendDestination = destination;
 }
@@ -512,13 +569,11 @@ void rdShadeModel(unsigned model) { dev().s.shadeModel = model; }
 // Fog is always computed per fragment, the nicest GL offers.
 void rdHint(unsigned, unsigned) {}
 void rdPushAllAttrib() {
-    flush();
     Device& d = dev();
     d.s.projectionCurrent = d.matrices.projectionCurrent;
     d.saved.push_back(d.s);
 }
 void rdPopAllAttrib() {
-    flush();
     Device& d = dev();
     if (d.saved.empty()) return;
     d.s = d.saved.back();
@@ -527,7 +582,6 @@ void rdPopAllAttrib() {
 }
 
 void rdMaterialfv(unsigned, unsigned parameter, const float* values) {
-    flush();
     Material& m = dev().s.material;
     switch (parameter) {
         case RD_AMBIENT: return copy4(m.ambient, values);
@@ -542,7 +596,6 @@ void rdMaterialf(unsigned face, unsigned parameter, float value) { rdMaterialfv(
 // The position is taken through the modelview current when it is given.
 void rdLightfv(unsigned light, unsigned parameter, const float* values) {
     if (light != RD_LIGHT0) return;
-    flush();
     Device& d = dev();
     Light& l = d.s.light;
     switch (parameter) {
@@ -560,7 +613,6 @@ void rdLightfv(unsigned light, unsigned parameter, const float* values) {
     }
 }
 void rdFogfv(unsigned parameter, const float* values) {
-    flush();
     if (parameter == RD_FOG_COLOR) copy4(dev().s.fogColor, values);
     if (parameter == RD_FOG_DENSITY && values[0] >= 0) dev().s.fogDensity = values[0];
 }
@@ -583,7 +635,6 @@ unsigned rdUploadTexture(int width, int height, const std::uint8_t* rgb) {
     return name;
 }
 void rdBindTexture(unsigned texture) {
-    flush();
     dev().s.texture = texture;
 }
 
@@ -597,15 +648,30 @@ GLuint arrayBuffer(const void* data, size_t bytes) {
     return name;
 }
 
-// The triangles laid out vertex by vertex (WebGL1 has no 32-bit indices
-// without an extension), an index past the vertices as a point at the
-// origin, so the count drawn is the count of indices; buffers[1] is not used.
+// The triangles by 16-bit indices into the vertices when there are few
+// enough of them (WebGL1 has 32-bit indices only through an extension), else
+// laid out vertex by vertex; an index past the vertices is a point at the
+// origin either way, so the count drawn is the count of indices. Drawn by
+// index, a vertex the triangles share is shaded once.
 void uploadMesh(DeviceMesh& mesh) {
-    std::vector<MeshVertex> flat;
-    flat.reserve(mesh.triangles.size());
-    for (std::uint32_t index : mesh.triangles)
-        flat.push_back(index < mesh.vertices.size() ? mesh.vertices[index] : MeshVertex{});
-    mesh.buffers[0] = arrayBuffer(flat.data(), flat.size() * sizeof(MeshVertex));
+    const size_t count = mesh.vertices.size();
+    if (count < 65536) {
+        std::vector<MeshVertex> vertices = mesh.vertices;
+        vertices.push_back(MeshVertex{});
+        std::vector<std::uint16_t> indices;
+        indices.reserve(mesh.triangles.size());
+        for (std::uint32_t index : mesh.triangles) indices.push_back(static_cast<std::uint16_t>(std::min<size_t>(index, count)));
+        mesh.buffers[0] = arrayBuffer(vertices.data(), vertices.size() * sizeof(MeshVertex));
+        glGenBuffers(1, &mesh.buffers[1]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    } else {
+        std::vector<MeshVertex> flat;
+        flat.reserve(mesh.triangles.size());
+        for (std::uint32_t index : mesh.triangles) flat.push_back(index < count ? mesh.vertices[index] : MeshVertex{});
+        mesh.buffers[0] = arrayBuffer(flat.data(), flat.size() * sizeof(MeshVertex));
+    }
     mesh.buffers[2] = arrayBuffer(mesh.lines.data(), mesh.lines.size() * sizeof(MeshVertex));
 }
 
@@ -631,14 +697,20 @@ void rdDrawMesh(DeviceMesh& mesh) {
         gather(RD_LINES, lines, BatchKind::geometry);
         flush();
     }
-    applyFragmentState();
-    applyUniforms(BatchKind::geometry);
+    applyFragmentState(d.s);
+    applyUniforms(currentState(BatchKind::geometry, BatchMode::triangles));
     const int offsets[5] = {offsetof(MeshVertex, position), offsetof(MeshVertex, normal), -1, -1, -1};
     d.streamLayout = false;
     if (!mesh.triangles.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[0]);
         pointAttributes(sizeof(MeshVertex), offsets);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.triangles.size()));
+        const GLsizei count = static_cast<GLsizei>(mesh.triangles.size());
+        if (mesh.buffers[1] != 0) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.buffers[1]);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        } else {
+            glDrawArrays(GL_TRIANGLES, 0, count);
+        }
     }
     if (!wide && !mesh.lines.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[2]);
@@ -649,8 +721,7 @@ void rdDrawMesh(DeviceMesh& mesh) {
 
 void rdReleaseMesh(DeviceMesh& mesh) {
     if (mesh.buffers[0] == 0) return;
-    glDeleteBuffers(1, &mesh.buffers[0]);
-    glDeleteBuffers(1, &mesh.buffers[2]);
+    glDeleteBuffers(3, mesh.buffers);
     mesh.buffers[0] = mesh.buffers[1] = mesh.buffers[2] = 0;
 }
 
