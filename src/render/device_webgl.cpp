@@ -85,6 +85,12 @@ struct DrawState {
     BatchMode mode = BatchMode::triangles;
 };
 
+// A run of `count` vertices of `pending` from `first`, drawn as one.
+struct QueuedDraw {
+    DrawState state;
+    size_t first, count;
+};
+
 struct GlyphAtlas {
     GLuint texture = 0;
     int width = 0, height = 0, cellWidth = 0;
@@ -98,8 +104,8 @@ struct Device {
     std::vector<Settings> saved;
     unsigned primitive = RD_POINTS;
     std::vector<BatchVertex> open;  // between rdBegin and rdEnd
-    std::vector<BatchVertex> pending;
-    DrawState pendingState;  // what `pending` is to be drawn with
+    std::vector<BatchVertex> pending;  // the vertices of every draw queued
+    std::vector<QueuedDraw> queued;
     GlyphAtlas atlases[2];
     // What the context was last given, so a draw sends only what changed.
     float sent[uniformSlots][16] = {};
@@ -315,15 +321,15 @@ bool sameDraw(const DrawState& a, const DrawState& b) {
     return true;
 }
 
-// Draws what is gathered with the state it was gathered with.
+// Draws what is queued, each run with the state it was gathered with, from
+// one upload of all their vertices.
 void flush() {
     Device& d = dev();
-    if (d.pending.empty() || d.program.program == 0) {
+    if (d.queued.empty() || d.program.program == 0) {
         d.pending.clear();
+        d.queued.clear();
         return;
     }
-    applyFragmentState(d.pendingState.s);
-    applyUniforms(d.pendingState);
     glBindBuffer(GL_ARRAY_BUFFER, d.stream);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.pending.size() * sizeof(BatchVertex)), d.pending.data(),
                  GL_STREAM_DRAW);
@@ -334,18 +340,30 @@ void flush() {
         pointAttributes(sizeof(BatchVertex), offsets);
         d.streamLayout = true;
     }
-    glDrawArrays(glMode(d.pendingState.mode), 0, static_cast<GLsizei>(d.pending.size()));
+    for (const QueuedDraw& draw : d.queued) {
+        applyFragmentState(draw.state.s);
+        applyUniforms(draw.state);
+        glDrawArrays(glMode(draw.state.mode), static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
+    }
     d.pending.clear();
+    d.queued.clear();
 }
 
-// Vertices join the batch gathered so far when they draw alike; otherwise
-// that batch is drawn first. The settings' calls themselves draw nothing.
-void gather(unsigned primitive, const std::vector<BatchVertex>& vertices, BatchKind kind) {
+// Vertices join the last run queued when they draw alike, else start a run
+// of their own. The settings' calls draw nothing: the runs are drawn when
+// the context must show them (a clear, a mesh, a read-back).
+void gatherWith(const DrawState& state, unsigned primitive, const std::vector<BatchVertex>& vertices) {
     Device& d = dev();
-    const DrawState state = currentState(kind, batchModeOf(primitive, d.s.lineWidth));
-    if (!d.pending.empty() && !sameDraw(state, d.pendingState)) flush();
-    if (d.pending.empty()) d.pendingState = state;
+    const size_t first = d.pending.size();
     appendPrimitive(primitive, d.s.lineWidth, vertices, d.pending);
+    const size_t count = d.pending.size() - first;
+    if (count == 0) return;
+    if (!d.queued.empty() && sameDraw(state, d.queued.back().state)) d.queued.back().count += count;
+    else d.queued.push_back({state, first, count});
+}
+
+void gather(unsigned primitive, const std::vector<BatchVertex>& vertices, BatchKind kind) {
+    gatherWith(currentState(kind, batchModeOf(primitive, dev().s.lineWidth)), primitive, vertices);
 }
 
 BatchVertex currentVertex(float x, float y, float z) {
