@@ -1,8 +1,10 @@
 // The web back end of the render device: GL 1.x's fixed pipeline, as much of
 // it as the game uses, over WebGL1. The matrices live in memory; begin/end,
 // the shapes, the sphere, the coloured arrays and the text become triangles,
-// lines and points gathered in one vertex buffer and drawn by one shader
-// program (render/webgl_program.h) when a setting they depend on changes.
+// lines and points, queued with the state they are drawn with (runs that
+// draw alike merged into one draw) and drawn from one upload of their
+// vertices when the context must show them, by one of two shader programs
+// (render/webgl_program.h). Meshes are drawn from buffers of their own.
 #include "render/device.h"
 
 #include <GLES2/gl2.h>
@@ -83,6 +85,7 @@ struct DrawState {
     Matrix4 projection, modelview;
     BatchKind kind = BatchKind::geometry;
     BatchMode mode = BatchMode::triangles;
+    bool wide = false;  // lines wider than a pixel, widened by the shader
 };
 
 // A run of `count` vertices of `pending` from `first`, drawn as one.
@@ -97,7 +100,8 @@ struct GlyphAtlas {
 };
 
 struct Device {
-    WebglProgram program;
+    WebglProgram programs[2];  // without and with wide lines
+    int inUse = 0;             // which of them the context uses
     GLuint stream = 0;
     MatrixStacks matrices;
     Settings s;
@@ -107,9 +111,10 @@ struct Device {
     std::vector<BatchVertex> pending;  // the vertices of every draw queued
     std::vector<QueuedDraw> queued;
     GlyphAtlas atlases[2];
-    // What the context was last given, so a draw sends only what changed.
-    float sent[uniformSlots][16] = {};
-    bool sentKnown[uniformSlots] = {};
+    // What the context was last given, so a draw sends only what changed;
+    // each program keeps its own uniforms.
+    float sent[2][uniformSlots][16] = {};
+    bool sentKnown[2][uniformSlots] = {};
     int sentFragment[fragmentValues] = {};
     bool sentFragmentKnown = false;
     GLuint boundTexture = 0;
@@ -165,11 +170,11 @@ void applyFragmentState(const Settings& s) {
 // True when `values` differ from what `slot` last sent, which they become.
 bool fresh(UniformSlot slot, const float* values, int count) {
     Device& d = dev();
-    float* was = d.sent[slot];
+    float* was = d.sent[d.inUse][slot];
     const size_t bytes = sizeof(float) * static_cast<size_t>(count);
-    if (d.sentKnown[slot] && std::memcmp(was, values, bytes) == 0) return false;
+    if (d.sentKnown[d.inUse][slot] && std::memcmp(was, values, bytes) == 0) return false;
     std::memcpy(was, values, bytes);
-    d.sentKnown[slot] = true;
+    d.sentKnown[d.inUse][slot] = true;
     return true;
 }
 
@@ -199,8 +204,11 @@ void bindTexture(GLuint texture) {
 
 void applyUniforms(const DrawState& state) {
     Device& d = dev();
+    const int program = state.wide ? 1 : 0;
+    if (d.inUse != program) glUseProgram(d.programs[program].program);
+    d.inUse = program;
     const Settings& s = state.s;
-    const WebglUniforms& u = d.program.at;
+    const WebglUniforms& u = d.programs[program].at;
     const bool text = state.kind != BatchKind::geometry;
     sendFloats(slotProjection, u.projection, state.projection.m, 16);
     const Matrix4& modelview = state.modelview;
@@ -269,12 +277,13 @@ GLenum glMode(BatchMode mode) {
 // The state a batch of `kind` and `mode` gathered now is drawn with. Text
 // is drawn in normalised device coordinates, unlit and without fog; the
 // texture counts only while texturing is on.
-DrawState currentState(BatchKind kind, BatchMode mode) {
+DrawState currentState(BatchKind kind, BatchMode mode, bool wide) {
     const Device& d = dev();
     DrawState state;
     state.s = d.s;
     state.kind = kind;
     state.mode = mode;
+    state.wide = wide;
     if (kind == BatchKind::geometry) {
         state.projection = topProjection(d.matrices);
         state.modelview = topModelview(d.matrices);
@@ -305,7 +314,7 @@ bool sameLight(const Light& a, const Light& b) {
 // Lighting's and fog's values count only while they are on.
 bool sameDraw(const DrawState& a, const DrawState& b) {
     const Settings &x = a.s, &y = b.s;
-    if (a.kind != b.kind || a.mode != b.mode) return false;
+    if (a.kind != b.kind || a.mode != b.mode || a.wide != b.wide) return false;
     if (x.lighting != y.lighting || x.fog != y.fog || x.texture != y.texture || x.depthTest != y.depthTest ||
         x.blend != y.blend || x.scissorTest != y.scissorTest || x.cullFace != y.cullFace ||
         x.blendSource != y.blendSource || x.blendDestination != y.blendDestination || x.pointSize != y.pointSize)
@@ -325,7 +334,7 @@ bool sameDraw(const DrawState& a, const DrawState& b) {
 // one upload of all their vertices.
 void flush() {
     Device& d = dev();
-    if (d.queued.empty() || d.program.program == 0) {
+    if (d.queued.empty() || d.programs[0].program == 0 || d.programs[1].program == 0) {
         d.pending.clear();
         d.queued.clear();
         return;
@@ -363,7 +372,9 @@ void gatherWith(const DrawState& state, unsigned primitive, const std::vector<Ba
 }
 
 void gather(unsigned primitive, const std::vector<BatchVertex>& vertices, BatchKind kind) {
-    gatherWith(currentState(kind, batchModeOf(primitive, dev().s.lineWidth)), primitive, vertices);
+    const float width = dev().s.lineWidth;
+    const bool line = primitive == RD_LINES || primitive == RD_LINE_STRIP || primitive == RD_LINE_LOOP;
+    gatherWith(currentState(kind, batchModeOf(primitive, width), line && width > 1), primitive, vertices);
 }
 
 BatchVertex currentVertex(float x, float y, float z) {
@@ -454,15 +465,18 @@ Device& dev() {
     if (device) return *device;
     device = new Device();  // lives as long as the page
     resetStacks(device->matrices);
-    device->program = buildWebglProgram();
-    glUseProgram(device->program.program);
+    device->programs[0] = buildWebglProgram(false);
+    device->programs[1] = buildWebglProgram(true);
     glGenBuffers(1, &device->stream);
     glGetIntegerv(GL_VIEWPORT, device->s.viewport);
     std::memcpy(device->s.scissor, device->s.viewport, sizeof device->s.scissor);
     device->atlases[0] = buildAtlas(TextFont::helvetica12);
     device->atlases[1] = buildAtlas(TextFont::helvetica18);
     device->boundTexture = device->atlases[1].texture;
-    glUniform1i(device->program.at.sampler, 0);
+    for (int i : {1, 0}) {
+        glUseProgram(device->programs[i].program);
+        glUniform1i(device->programs[i].at.sampler, 0);
+    }
     return *device;
 }
 
@@ -716,7 +730,7 @@ void rdDrawMesh(DeviceMesh& mesh) {
         flush();
     }
     applyFragmentState(d.s);
-    applyUniforms(currentState(BatchKind::geometry, BatchMode::triangles));
+    applyUniforms(currentState(BatchKind::geometry, BatchMode::triangles, false));
     const int offsets[5] = {offsetof(MeshVertex, position), offsetof(MeshVertex, normal), -1, -1, -1};
     d.streamLayout = false;
     if (!mesh.triangles.empty()) {
