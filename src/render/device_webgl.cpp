@@ -1,8 +1,10 @@
 // The web back end of the render device: GL 1.x's fixed pipeline, as much of
 // it as the game uses, over WebGL1. The matrices live in memory; begin/end,
 // the shapes, the sphere, the coloured arrays and the text become triangles,
-// lines and points gathered in one vertex buffer and drawn by one shader
-// program (render/webgl_program.h) when a setting they depend on changes.
+// lines and points, queued with the state they are drawn with (runs that
+// draw alike merged into one draw) and drawn from one upload of their
+// vertices when the context must show them, by one of two shader programs
+// (render/webgl_program.h). Meshes are drawn from buffers of their own.
 #include "render/device.h"
 
 #include <GLES2/gl2.h>
@@ -74,35 +76,53 @@ constexpr int fragmentValues = 14;
 // What the vertices gathered so far are waiting to be drawn as.
 enum class BatchKind { geometry, text12, text18 };
 
+// What a batch is drawn with, taken when its first vertices are gathered:
+// the settings and matrices that reach the shader and the fragment stage,
+// with those a kind of batch does not use put to fixed values, so two
+// batches that would draw alike compare equal.
+struct DrawState {
+    Settings s;
+    Matrix4 projection, modelview;
+    BatchKind kind = BatchKind::geometry;
+    BatchMode mode = BatchMode::triangles;
+    bool wide = false;  // lines wider than a pixel, widened by the shader
+};
+
+// A run of `count` vertices of `pending` from `first`, drawn as one.
+struct QueuedDraw {
+    DrawState state;
+    size_t first, count;
+};
+
 struct GlyphAtlas {
     GLuint texture = 0;
     int width = 0, height = 0, cellWidth = 0;
 };
 
 struct Device {
-    WebglProgram program;
+    WebglProgram programs[2];  // without and with wide lines
+    int inUse = 0;             // which of them the context uses
     GLuint stream = 0;
     MatrixStacks matrices;
     Settings s;
     std::vector<Settings> saved;
     unsigned primitive = RD_POINTS;
     std::vector<BatchVertex> open;  // between rdBegin and rdEnd
-    std::vector<BatchVertex> pending;
-    BatchMode pendingMode = BatchMode::triangles;
-    BatchKind pendingKind = BatchKind::geometry;
+    std::vector<BatchVertex> pending;  // the vertices of every draw queued
+    std::vector<QueuedDraw> queued;
     GlyphAtlas atlases[2];
-    // What the context was last given, so a draw sends only what changed.
-    float sent[uniformSlots][16] = {};
-    bool sentKnown[uniformSlots] = {};
+    // What the context was last given, so a draw sends only what changed;
+    // each program keeps its own uniforms.
+    float sent[2][uniformSlots][16] = {};
+    bool sentKnown[2][uniformSlots] = {};
     int sentFragment[fragmentValues] = {};
     bool sentFragmentKnown = false;
     GLuint boundTexture = 0;
     bool streamLayout = false;  // the attributes point into `stream`
+    unsigned enabledArrays = 0;  // the attribute arrays on, a bit each
 };
 
 Device& dev();
-
-bool sameMode(BatchMode a, BatchKind ka, BatchMode b, BatchKind kb) { return a == b && ka == kb; }
 
 void copy4(float* to, const float* from) { std::memcpy(to, from, 4 * sizeof(float)); }
 
@@ -129,9 +149,8 @@ void setCapability(GLenum capability, bool on) {
 
 // The fragment settings GL keeps in the context, put there before a draw
 // when they changed.
-void applyFragmentState() {
+void applyFragmentState(const Settings& s) {
     Device& d = dev();
-    const Settings& s = d.s;
     const int now[fragmentValues] = {s.depthTest, s.blend, s.scissorTest, s.cullFace,
                                      static_cast<int>(s.blendSource), static_cast<int>(s.blendDestination),
                                      s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3],
@@ -151,11 +170,11 @@ void applyFragmentState() {
 // True when `values` differ from what `slot` last sent, which they become.
 bool fresh(UniformSlot slot, const float* values, int count) {
     Device& d = dev();
-    float* was = d.sent[slot];
+    float* was = d.sent[d.inUse][slot];
     const size_t bytes = sizeof(float) * static_cast<size_t>(count);
-    if (d.sentKnown[slot] && std::memcmp(was, values, bytes) == 0) return false;
+    if (d.sentKnown[d.inUse][slot] && std::memcmp(was, values, bytes) == 0) return false;
     std::memcpy(was, values, bytes);
-    d.sentKnown[slot] = true;
+    d.sentKnown[d.inUse][slot] = true;
     return true;
 }
 
@@ -183,14 +202,16 @@ void bindTexture(GLuint texture) {
     d.boundTexture = texture;
 }
 
-void applyUniforms(BatchKind kind) {
+void applyUniforms(const DrawState& state) {
     Device& d = dev();
-    const Settings& s = d.s;
-    const WebglUniforms& u = d.program.at;
-    const bool text = kind != BatchKind::geometry;
-    const Matrix4 identity = identityMatrix();
-    sendFloats(slotProjection, u.projection, text ? identity.m : topProjection(d.matrices).m, 16);
-    const Matrix4& modelview = text ? identity : topModelview(d.matrices);
+    const int program = state.wide ? 1 : 0;
+    if (d.inUse != program) glUseProgram(d.programs[program].program);
+    d.inUse = program;
+    const Settings& s = state.s;
+    const WebglUniforms& u = d.programs[program].at;
+    const bool text = state.kind != BatchKind::geometry;
+    sendFloats(slotProjection, u.projection, state.projection.m, 16);
+    const Matrix4& modelview = state.modelview;
     if (fresh(slotModelview, modelview.m, 16)) {
         glUniformMatrix4fv(u.modelview, 1, GL_FALSE, modelview.m);
         float normals[9];
@@ -200,7 +221,7 @@ void applyUniforms(BatchKind kind) {
     const float viewportSize[2] = {static_cast<float>(s.viewport[2]), static_cast<float>(s.viewport[3])};
     sendFloats(slotViewportSize, u.viewportSize, viewportSize, 2);
     sendFloats(slotPointSize, u.pointSize, &s.pointSize, 1);
-    sendInt(slotLighting, u.lighting, s.lighting && !text);
+    sendInt(slotLighting, u.lighting, s.lighting);
     sendInt(slotLight0, u.light0, s.light0);
     sendInt(slotColorMaterial, u.colorMaterial, s.colorMaterial);
     sendFloats(slotLightDirection, u.lightDirection, s.light.position, 3);
@@ -215,33 +236,37 @@ void applyUniforms(BatchKind kind) {
     int texturing = texturingNone;
     if (text) {
         texturing = texturingGlyph;
-        bindTexture(d.atlases[kind == BatchKind::text18 ? 1 : 0].texture);
+        bindTexture(d.atlases[state.kind == BatchKind::text18 ? 1 : 0].texture);
     } else if (s.texture2D && s.texture != 0) {
         texturing = texturingModulate;
         bindTexture(s.texture);
     }
     sendInt(slotTexturing, u.texturing, texturing);
-    sendInt(slotFog, u.fog, s.fog && !text);
+    sendInt(slotFog, u.fog, s.fog);
     sendFloats(slotFogDensity, u.fogDensity, &s.fogDensity, 1);
     sendFloats(slotFogColor, u.fogColor, s.fogColor, 3);
 }
 
 // Attribute arrays from the bound buffer with `stride` bytes a vertex, for
-// the attributes with an offset; the others take the current values.
+// the attributes with an offset; the others take the current values. An
+// array is switched on or off only when it changes.
 void pointAttributes(GLsizei stride, const int offsets[5]) {
-    const Settings& s = dev().s;
+    Device& d = dev();
     const GLint sizes[5] = {3, 3, 2, 4, 4};
     for (GLuint i = 0; i < 5; ++i) {
+        const unsigned bit = 1u << i;
         if (offsets[i] < 0) {
-            glDisableVertexAttribArray(i);
+            if (d.enabledArrays & bit) glDisableVertexAttribArray(i);
+            d.enabledArrays &= ~bit;
             continue;
         }
-        glEnableVertexAttribArray(i);
+        if (!(d.enabledArrays & bit)) glEnableVertexAttribArray(i);
+        d.enabledArrays |= bit;
         glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsets[i])));
     }
-    if (offsets[attrTexCoord] < 0) glVertexAttrib2fv(attrTexCoord, s.texCoord);
-    if (offsets[attrColor] < 0) glVertexAttrib4fv(attrColor, s.color);
+    if (offsets[attrTexCoord] < 0) glVertexAttrib2fv(attrTexCoord, d.s.texCoord);
+    if (offsets[attrColor] < 0) glVertexAttrib4fv(attrColor, d.s.color);
     if (offsets[attrAcross] < 0) glVertexAttrib4f(attrAcross, 0, 0, 0, 0);
 }
 
@@ -249,15 +274,71 @@ GLenum glMode(BatchMode mode) {
     return mode == BatchMode::points ? GL_POINTS : mode == BatchMode::lines ? GL_LINES : GL_TRIANGLES;
 }
 
-// Draws what is gathered with the settings as they are now.
+// The state a batch of `kind` and `mode` gathered now is drawn with. Text
+// is drawn in normalised device coordinates, unlit and without fog; the
+// texture counts only while texturing is on.
+DrawState currentState(BatchKind kind, BatchMode mode, bool wide) {
+    const Device& d = dev();
+    DrawState state;
+    state.s = d.s;
+    state.kind = kind;
+    state.mode = mode;
+    state.wide = wide;
+    if (kind == BatchKind::geometry) {
+        state.projection = topProjection(d.matrices);
+        state.modelview = topModelview(d.matrices);
+    } else {
+        state.projection = state.modelview = identityMatrix();
+        state.s.lighting = state.s.fog = false;
+    }
+    if (!state.s.texture2D) state.s.texture = 0;
+    return state;
+}
+
+bool sameFloats(const float* a, const float* b, int count) {
+    return std::memcmp(a, b, sizeof(float) * static_cast<size_t>(count)) == 0;
+}
+
+bool sameMaterial(const Material& a, const Material& b) {
+    return sameFloats(a.ambient, b.ambient, 4) && sameFloats(a.diffuse, b.diffuse, 4) &&
+           sameFloats(a.specular, b.specular, 4) && sameFloats(a.emission, b.emission, 4) &&
+           sameFloats(&a.shininess, &b.shininess, 1);
+}
+
+bool sameLight(const Light& a, const Light& b) {
+    return sameFloats(a.ambient, b.ambient, 4) && sameFloats(a.diffuse, b.diffuse, 4) &&
+           sameFloats(a.specular, b.specular, 4) && sameFloats(a.position, b.position, 4);
+}
+
+// True when batches of `a` and `b` draw alike, so one draw can take both.
+// Lighting's and fog's values count only while they are on.
+bool sameDraw(const DrawState& a, const DrawState& b) {
+    const Settings &x = a.s, &y = b.s;
+    if (a.kind != b.kind || a.mode != b.mode || a.wide != b.wide) return false;
+    if (x.lighting != y.lighting || x.fog != y.fog || x.texture != y.texture || x.depthTest != y.depthTest ||
+        x.blend != y.blend || x.scissorTest != y.scissorTest || x.cullFace != y.cullFace ||
+        x.blendSource != y.blendSource || x.blendDestination != y.blendDestination || x.pointSize != y.pointSize)
+        return false;
+    if (std::memcmp(x.viewport, y.viewport, sizeof x.viewport) != 0 ||
+        std::memcmp(x.scissor, y.scissor, sizeof x.scissor) != 0)
+        return false;
+    if (!sameFloats(a.projection.m, b.projection.m, 16) || !sameFloats(a.modelview.m, b.modelview.m, 16)) return false;
+    if (x.lighting && (x.light0 != y.light0 || x.colorMaterial != y.colorMaterial ||
+                       !sameMaterial(x.material, y.material) || !sameLight(x.light, y.light)))
+        return false;
+    if (x.fog && (x.fogDensity != y.fogDensity || !sameFloats(x.fogColor, y.fogColor, 3))) return false;
+    return true;
+}
+
+// Draws what is queued, each run with the state it was gathered with, from
+// one upload of all their vertices.
 void flush() {
     Device& d = dev();
-    if (d.pending.empty() || d.program.program == 0) {
+    if (d.queued.empty() || d.programs[0].program == 0 || d.programs[1].program == 0) {
         d.pending.clear();
+        d.queued.clear();
         return;
     }
-    applyFragmentState();
-    applyUniforms(d.pendingKind);
     glBindBuffer(GL_ARRAY_BUFFER, d.stream);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.pending.size() * sizeof(BatchVertex)), d.pending.data(),
                  GL_STREAM_DRAW);
@@ -268,17 +349,32 @@ void flush() {
         pointAttributes(sizeof(BatchVertex), offsets);
         d.streamLayout = true;
     }
-    glDrawArrays(glMode(d.pendingMode), 0, static_cast<GLsizei>(d.pending.size()));
+    for (const QueuedDraw& draw : d.queued) {
+        applyFragmentState(draw.state.s);
+        applyUniforms(draw.state);
+        glDrawArrays(glMode(draw.state.mode), static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
+    }
     d.pending.clear();
+    d.queued.clear();
+}
+
+// Vertices join the last run queued when they draw alike, else start a run
+// of their own. The settings' calls draw nothing: the runs are drawn when
+// the context must show them (a clear, a mesh, a read-back).
+void gatherWith(const DrawState& state, unsigned primitive, const std::vector<BatchVertex>& vertices) {
+    Device& d = dev();
+    const size_t first = d.pending.size();
+    appendPrimitive(primitive, d.s.lineWidth, vertices, d.pending);
+    const size_t count = d.pending.size() - first;
+    if (count == 0) return;
+    if (!d.queued.empty() && sameDraw(state, d.queued.back().state)) d.queued.back().count += count;
+    else d.queued.push_back({state, first, count});
 }
 
 void gather(unsigned primitive, const std::vector<BatchVertex>& vertices, BatchKind kind) {
-    Device& d = dev();
-    const BatchMode mode = batchModeOf(primitive, d.s.lineWidth);
-    if (!sameMode(mode, kind, d.pendingMode, d.pendingKind)) flush();
-    d.pendingMode = mode;
-    d.pendingKind = kind;
-    appendPrimitive(primitive, d.s.lineWidth, vertices, d.pending);
+    const float width = dev().s.lineWidth;
+    const bool line = primitive == RD_LINES || primitive == RD_LINE_STRIP || primitive == RD_LINE_LOOP;
+    gatherWith(currentState(kind, batchModeOf(primitive, width), line && width > 1), primitive, vertices);
 }
 
 BatchVertex currentVertex(float x, float y, float z) {
@@ -294,7 +390,6 @@ BatchVertex currentVertex(float x, float y, float z) {
 }
 
 void changeMatrix(const Matrix4& by) {
-    flush();
     multiplyCurrent(dev().matrices, by);
 }
 
@@ -370,15 +465,18 @@ Device& dev() {
     if (device) return *device;
     device = new Device();  // lives as long as the page
     resetStacks(device->matrices);
-    device->program = buildWebglProgram();
-    glUseProgram(device->program.program);
+    device->programs[0] = buildWebglProgram(false);
+    device->programs[1] = buildWebglProgram(true);
     glGenBuffers(1, &device->stream);
     glGetIntegerv(GL_VIEWPORT, device->s.viewport);
     std::memcpy(device->s.scissor, device->s.viewport, sizeof device->s.scissor);
     device->atlases[0] = buildAtlas(TextFont::helvetica12);
     device->atlases[1] = buildAtlas(TextFont::helvetica18);
     device->boundTexture = device->atlases[1].texture;
-    glUniform1i(device->program.at.sampler, 0);
+    for (int i : {1, 0}) {
+        glUseProgram(device->programs[i].program);
+        glUniform1i(device->programs[i].at.sampler, 0);
+    }
     return *device;
 }
 
@@ -402,12 +500,10 @@ bool toWindow(float x, float y, float z, float out[3]) {
 
 void rdMatrixMode(unsigned mode) { dev().matrices.projectionCurrent = mode == RD_PROJECTION; }
 void rdLoadIdentity() {
-    flush();
     currentMatrix(dev().matrices) = identityMatrix();
 }
 void rdPushMatrix() { pushMatrix(dev().matrices); }
 void rdPopMatrix() {
-    flush();
     popMatrix(dev().matrices);
 }
 void rdTranslatef(float x, float y, float z) { changeMatrix(translation(x, y, z)); }
@@ -456,12 +552,10 @@ void rdColor3fv(const float rgb[3]) { setColor(rgb[0], rgb[1], rgb[2], 1); }
 void rdColor4f(float r, float g, float b, float a) { setColor(r, g, b, a); }
 
 void rdEnable(unsigned capability) {
-    flush();
     if (bool* flag = capabilityFlag(dev().s, capability)) *flag = true;
     if (capability == RD_COLOR_MATERIAL) trackColorMaterial();
 }
 void rdDisable(unsigned capability) {
-    flush();
     if (bool* flag = capabilityFlag(dev().s, capability)) *flag = false;
 }
 void rdClearColor(float r, float g, float b, float a) {
@@ -473,13 +567,12 @@ void rdClearColor(float r, float g, float b, float a) {
 }
 void rdClear(unsigned bits) {
     flush();
-    applyFragmentState();
+    applyFragmentState(dev().s);
     const float* c = dev().s.clearColor;
     glClearColor(c[0], c[1], c[2], c[3]);
     glClear(bits & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 }
 void rdViewport(int x, int y, int width, int height) {
-    flush();
     int* v = dev().s.viewport;
     v[0] = x;
     v[1] = y;
@@ -487,7 +580,6 @@ void rdViewport(int x, int y, int width, int height) {
     v[3] = height;
 }
 void rdScissor(int x, int y, int width, int height) {
-    flush();
     int* v = dev().s.scissor;
     v[0] = x;
     v[1] = y;
@@ -495,15 +587,12 @@ void rdScissor(int x, int y, int width, int height) {
     v[3] = std::max(height, 0);
 }
 void rdLineWidth(float width) {
-    flush();
     if (width > 0) dev().s.lineWidth = width;
 }
 void rdPointSize(float size) {
-    flush();
     if (size > 0) dev().s.pointSize = size;
 }
 void rdBlendFunc(unsigned source, unsigned destination) {
-    flush();
     dev().s.blendSource = source;
     dev().s.blendDestination = destination;
 }
@@ -512,13 +601,11 @@ void rdShadeModel(unsigned model) { dev().s.shadeModel = model; }
 // Fog is always computed per fragment, the nicest GL offers.
 void rdHint(unsigned, unsigned) {}
 void rdPushAllAttrib() {
-    flush();
     Device& d = dev();
     d.s.projectionCurrent = d.matrices.projectionCurrent;
     d.saved.push_back(d.s);
 }
 void rdPopAllAttrib() {
-    flush();
     Device& d = dev();
     if (d.saved.empty()) return;
     d.s = d.saved.back();
@@ -527,7 +614,6 @@ void rdPopAllAttrib() {
 }
 
 void rdMaterialfv(unsigned, unsigned parameter, const float* values) {
-    flush();
     Material& m = dev().s.material;
     switch (parameter) {
         case RD_AMBIENT: return copy4(m.ambient, values);
@@ -542,7 +628,6 @@ void rdMaterialf(unsigned face, unsigned parameter, float value) { rdMaterialfv(
 // The position is taken through the modelview current when it is given.
 void rdLightfv(unsigned light, unsigned parameter, const float* values) {
     if (light != RD_LIGHT0) return;
-    flush();
     Device& d = dev();
     Light& l = d.s.light;
     switch (parameter) {
@@ -560,7 +645,6 @@ void rdLightfv(unsigned light, unsigned parameter, const float* values) {
     }
 }
 void rdFogfv(unsigned parameter, const float* values) {
-    flush();
     if (parameter == RD_FOG_COLOR) copy4(dev().s.fogColor, values);
     if (parameter == RD_FOG_DENSITY && values[0] >= 0) dev().s.fogDensity = values[0];
 }
@@ -583,7 +667,6 @@ unsigned rdUploadTexture(int width, int height, const std::uint8_t* rgb) {
     return name;
 }
 void rdBindTexture(unsigned texture) {
-    flush();
     dev().s.texture = texture;
 }
 
@@ -597,15 +680,30 @@ GLuint arrayBuffer(const void* data, size_t bytes) {
     return name;
 }
 
-// The triangles laid out vertex by vertex (WebGL1 has no 32-bit indices
-// without an extension), an index past the vertices as a point at the
-// origin, so the count drawn is the count of indices; buffers[1] is not used.
+// The triangles by 16-bit indices into the vertices when there are few
+// enough of them (WebGL1 has 32-bit indices only through an extension), else
+// laid out vertex by vertex; an index past the vertices is a point at the
+// origin either way, so the count drawn is the count of indices. Drawn by
+// index, a vertex the triangles share is shaded once.
 void uploadMesh(DeviceMesh& mesh) {
-    std::vector<MeshVertex> flat;
-    flat.reserve(mesh.triangles.size());
-    for (std::uint32_t index : mesh.triangles)
-        flat.push_back(index < mesh.vertices.size() ? mesh.vertices[index] : MeshVertex{});
-    mesh.buffers[0] = arrayBuffer(flat.data(), flat.size() * sizeof(MeshVertex));
+    const size_t count = mesh.vertices.size();
+    if (count < 65536) {
+        std::vector<MeshVertex> vertices = mesh.vertices;
+        vertices.push_back(MeshVertex{});
+        std::vector<std::uint16_t> indices;
+        indices.reserve(mesh.triangles.size());
+        for (std::uint32_t index : mesh.triangles) indices.push_back(static_cast<std::uint16_t>(std::min<size_t>(index, count)));
+        mesh.buffers[0] = arrayBuffer(vertices.data(), vertices.size() * sizeof(MeshVertex));
+        glGenBuffers(1, &mesh.buffers[1]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    } else {
+        std::vector<MeshVertex> flat;
+        flat.reserve(mesh.triangles.size());
+        for (std::uint32_t index : mesh.triangles) flat.push_back(index < count ? mesh.vertices[index] : MeshVertex{});
+        mesh.buffers[0] = arrayBuffer(flat.data(), flat.size() * sizeof(MeshVertex));
+    }
     mesh.buffers[2] = arrayBuffer(mesh.lines.data(), mesh.lines.size() * sizeof(MeshVertex));
 }
 
@@ -631,14 +729,20 @@ void rdDrawMesh(DeviceMesh& mesh) {
         gather(RD_LINES, lines, BatchKind::geometry);
         flush();
     }
-    applyFragmentState();
-    applyUniforms(BatchKind::geometry);
+    applyFragmentState(d.s);
+    applyUniforms(currentState(BatchKind::geometry, BatchMode::triangles, false));
     const int offsets[5] = {offsetof(MeshVertex, position), offsetof(MeshVertex, normal), -1, -1, -1};
     d.streamLayout = false;
     if (!mesh.triangles.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[0]);
         pointAttributes(sizeof(MeshVertex), offsets);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.triangles.size()));
+        const GLsizei count = static_cast<GLsizei>(mesh.triangles.size());
+        if (mesh.buffers[1] != 0) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.buffers[1]);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        } else {
+            glDrawArrays(GL_TRIANGLES, 0, count);
+        }
     }
     if (!wide && !mesh.lines.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[2]);
@@ -649,8 +753,7 @@ void rdDrawMesh(DeviceMesh& mesh) {
 
 void rdReleaseMesh(DeviceMesh& mesh) {
     if (mesh.buffers[0] == 0) return;
-    glDeleteBuffers(1, &mesh.buffers[0]);
-    glDeleteBuffers(1, &mesh.buffers[2]);
+    glDeleteBuffers(3, mesh.buffers);
     mesh.buffers[0] = mesh.buffers[1] = mesh.buffers[2] = 0;
 }
 

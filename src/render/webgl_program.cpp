@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -58,6 +59,7 @@ vec4 lit(vec3 n, vec4 color) {
 void main() {
     vec4 eye = uModelview * vec4(aPosition, 1.0);
     vec4 clip = uProjection * eye;
+#ifdef WIDE_LINES
     if (aAcross.w != 0.0) {
         // A wide line's corner. The line is first cut to the view volume (a
         // few pixels wider than the window), as GL clips a line before
@@ -94,6 +96,7 @@ void main() {
             clip.xy += side * aAcross.w * 2.0 / uViewportSize * clip.w;
         }
     }
+#endif
     gl_Position = clip;
     gl_PointSize = uPointSize;
     vec4 color = clamp(aColor, 0.0, 1.0);
@@ -145,10 +148,11 @@ GLuint compiled(GLenum kind, const char* source) {
 
 }  // namespace
 
-WebglProgram buildWebglProgram() {
+WebglProgram buildWebglProgram(bool wideLines) {
     WebglProgram p;
     const GLuint program = glCreateProgram();
-    glAttachShader(program, compiled(GL_VERTEX_SHADER, vertexSource));
+    const std::string vertex = std::string(wideLines ? "#define WIDE_LINES\n" : "") + vertexSource;
+    glAttachShader(program, compiled(GL_VERTEX_SHADER, vertex.c_str()));
     glAttachShader(program, compiled(GL_FRAGMENT_SHADER, fragmentSource));
     const char* attributes[] = {"aPosition", "aNormal", "aTexCoord", "aColor", "aAcross"};
     for (GLuint i = 0; i < 5; ++i) glBindAttribLocation(program, i, attributes[i]);

@@ -1,4 +1,4 @@
-// The one shader program of the web render device: GL 1.x's fixed pipeline
+// The shader programs of the web render device: GL 1.x's fixed pipeline
 // for what the game uses (per-vertex lighting by light 0 with materials,
 // emission and colour material; modulated textures; GL_EXP fog; lines widened
 // on the screen; glyph coverage for bitmap text). Needs a current WebGL1
@@ -24,5 +24,7 @@ struct WebglProgram {
 };
 
 // Compiles and links the program; prints the log and returns a program of
-// name 0 when the context refuses it.
-WebglProgram buildWebglProgram();
+// name 0 when the context refuses it. Only the program built with
+// `wideLines` widens lines (BatchVertex::across): the other spares every
+// vertex that work, which a software rasteriser does whatever the branch.
+WebglProgram buildWebglProgram(bool wideLines);
