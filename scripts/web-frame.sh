@@ -34,7 +34,8 @@ for e in json.load(open(sys.argv[1])):
     command = e.get("command") or " ".join(e.get("arguments", []))
     if any(f" -o CMakeFiles/{t}.dir/" in command for t in ("vilarota_core", "vilarota_render")) \
             and not e["file"].endswith("/render/screenshot.cpp"):
-        print(e["file"])
+        # the page has no file manager to spawn: its own opener instead of Linux's
+        print(e["file"].replace("/platform/folder_opener.cpp", "/platform/folder_opener_web.cpp"))
 PY
 )
 sources="$sources $BUILD/generated/glyph_fonts_data.cpp $ROOT/src/render/glyph_fonts.cpp
