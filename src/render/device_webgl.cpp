@@ -1,10 +1,13 @@
 // The web back end of the render device: GL 1.x's fixed pipeline, as much of
 // it as the game uses, over WebGL1. The matrices live in memory; begin/end,
-// the shapes, the sphere, the coloured arrays and the text become triangles,
-// lines and points, queued with the state they are drawn with (runs that
-// draw alike merged into one draw) and drawn from one upload of their
-// vertices when the context must show them, by one of two shader programs
-// (render/webgl_program.h). Meshes are drawn from buffers of their own.
+// the meshes, the shapes, the sphere, the coloured arrays and the text
+// become triangles, lines and points, queued by 16-bit index with the state
+// they are drawn with (runs that draw alike merged into one draw) and drawn
+// from one upload of their vertices when the context must show them, by one
+// of two shader programs (render/webgl_program.h). Queued vertices are put in
+// clip coordinates and lit here, so runs that differ only in their matrices
+// or materials merge (the game moves each building on the projection stack);
+// wide lines keep their matrices and lighting for the shader, which widens them.
 #include "render/device.h"
 
 #include <GLES2/gl2.h>
@@ -68,7 +71,7 @@ enum UniformSlot {
     slotProjection, slotModelview, slotNormalMatrix, slotViewportSize, slotPointSize, slotLighting, slotLight0,
     slotColorMaterial, slotLightDirection, slotLightAmbient, slotLightDiffuse, slotLightSpecular, slotMaterialAmbient,
     slotMaterialDiffuse, slotMaterialSpecular, slotMaterialEmission, slotShininess, slotTexturing, slotFog,
-    slotFogDensity, slotFogColor, uniformSlots
+    slotFogDensity, slotFogColor, slotEyeZRow, uniformSlots
 };
 // Depth test, blend, scissor test, cull face, the blend factors, viewport, scissor.
 constexpr int fragmentValues = 14;
@@ -86,9 +89,22 @@ struct DrawState {
     BatchKind kind = BatchKind::geometry;
     BatchMode mode = BatchMode::triangles;
     bool wide = false;  // lines wider than a pixel, widened by the shader
+    bool transformed = false;  // the vertices are in clip coordinates, the matrices the identity
 };
 
-// A run of `count` vertices of `pending` from `first`, drawn as one.
+// A queued vertex as it is sent: the position in clip coordinates and the
+// eye z for fog when the device transformed it, else in object coordinates
+// with w = 1 and an eye z of 0 (the shader takes its own).
+struct StreamVertex {
+    float position[4];
+    float eyeZ;
+    float normal[3];
+    float texCoord[2];
+    float color[4];
+    float across[4];
+};
+
+// A run of `count` indices of `indices` from `first`, drawn as one.
 struct QueuedDraw {
     DrawState state;
     size_t first, count;
@@ -102,13 +118,15 @@ struct GlyphAtlas {
 struct Device {
     WebglProgram programs[2];  // without and with wide lines
     int inUse = 0;             // which of them the context uses
-    GLuint stream = 0;
+    GLuint stream = 0, indexStream = 0;
     MatrixStacks matrices;
     Settings s;
     std::vector<Settings> saved;
     unsigned primitive = RD_POINTS;
     std::vector<BatchVertex> open;  // between rdBegin and rdEnd
-    std::vector<BatchVertex> pending;  // the vertices of every draw queued
+    std::vector<BatchVertex> made;  // one primitive's vertices as the batch makes them
+    std::vector<StreamVertex> pending;  // the vertices of every draw queued
+    std::vector<std::uint16_t> indices;  // into `pending`, run after run
     std::vector<QueuedDraw> queued;
     GlyphAtlas atlases[2];
     // What the context was last given, so a draw sends only what changed;
@@ -119,7 +137,6 @@ struct Device {
     bool sentFragmentKnown = false;
     GLuint boundTexture = 0;
     bool streamLayout = false;  // the attributes point into `stream`
-    unsigned enabledArrays = 0;  // the attribute arrays on, a bit each
 };
 
 Device& dev();
@@ -245,29 +262,18 @@ void applyUniforms(const DrawState& state) {
     sendInt(slotFog, u.fog, s.fog);
     sendFloats(slotFogDensity, u.fogDensity, &s.fogDensity, 1);
     sendFloats(slotFogColor, u.fogColor, s.fogColor, 3);
+    static const float eyeZGiven[4] = {0, 0, 0, 0}, eyeZOfEye[4] = {0, 0, 1, 0};
+    sendFloats(slotEyeZRow, u.eyeZRow, state.transformed ? eyeZGiven : eyeZOfEye, 4);
 }
 
-// Attribute arrays from the bound buffer with `stride` bytes a vertex, for
-// the attributes with an offset; the others take the current values. An
-// array is switched on or off only when it changes.
-void pointAttributes(GLsizei stride, const int offsets[5]) {
-    Device& d = dev();
-    const GLint sizes[5] = {3, 3, 2, 4, 4};
-    for (GLuint i = 0; i < 5; ++i) {
-        const unsigned bit = 1u << i;
-        if (offsets[i] < 0) {
-            if (d.enabledArrays & bit) glDisableVertexAttribArray(i);
-            d.enabledArrays &= ~bit;
-            continue;
-        }
-        if (!(d.enabledArrays & bit)) glEnableVertexAttribArray(i);
-        d.enabledArrays |= bit;
+// Every attribute from its array in the stream, `stride` bytes a vertex.
+void pointAttributes(GLsizei stride, const int offsets[6]) {
+    const GLint sizes[6] = {4, 3, 2, 4, 4, 1};
+    for (GLuint i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsets[i])));
     }
-    if (offsets[attrTexCoord] < 0) glVertexAttrib2fv(attrTexCoord, d.s.texCoord);
-    if (offsets[attrColor] < 0) glVertexAttrib4fv(attrColor, d.s.color);
-    if (offsets[attrAcross] < 0) glVertexAttrib4f(attrAcross, 0, 0, 0, 0);
 }
 
 GLenum glMode(BatchMode mode) {
@@ -292,6 +298,12 @@ DrawState currentState(BatchKind kind, BatchMode mode, bool wide) {
         state.s.lighting = state.s.fog = false;
     }
     if (!state.s.texture2D) state.s.texture = 0;
+    // Colour material takes ambient and diffuse from the vertices.
+    if (state.s.colorMaterial) {
+        const Material unused;
+        copy4(state.s.material.ambient, unused.ambient);
+        copy4(state.s.material.diffuse, unused.diffuse);
+    }
     return state;
 }
 
@@ -314,7 +326,7 @@ bool sameLight(const Light& a, const Light& b) {
 // Lighting's and fog's values count only while they are on.
 bool sameDraw(const DrawState& a, const DrawState& b) {
     const Settings &x = a.s, &y = b.s;
-    if (a.kind != b.kind || a.mode != b.mode || a.wide != b.wide) return false;
+    if (a.kind != b.kind || a.mode != b.mode || a.wide != b.wide || a.transformed != b.transformed) return false;
     if (x.lighting != y.lighting || x.fog != y.fog || x.texture != y.texture || x.depthTest != y.depthTest ||
         x.blend != y.blend || x.scissorTest != y.scissorTest || x.cullFace != y.cullFace ||
         x.blendSource != y.blendSource || x.blendDestination != y.blendDestination || x.pointSize != y.pointSize)
@@ -331,44 +343,156 @@ bool sameDraw(const DrawState& a, const DrawState& b) {
 }
 
 // Draws what is queued, each run with the state it was gathered with, from
-// one upload of all their vertices.
+// one upload of all their vertices and indices.
 void flush() {
     Device& d = dev();
     if (d.queued.empty() || d.programs[0].program == 0 || d.programs[1].program == 0) {
         d.pending.clear();
+        d.indices.clear();
         d.queued.clear();
         return;
     }
     glBindBuffer(GL_ARRAY_BUFFER, d.stream);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.pending.size() * sizeof(BatchVertex)), d.pending.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.pending.size() * sizeof(StreamVertex)),
+                 d.pending.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indexStream);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint16_t)),
+                 d.indices.data(), GL_STREAM_DRAW);
     if (!d.streamLayout) {
-        const int offsets[5] = {offsetof(BatchVertex, position), offsetof(BatchVertex, normal),
-                                offsetof(BatchVertex, texCoord), offsetof(BatchVertex, color),
-                                offsetof(BatchVertex, across)};
-        pointAttributes(sizeof(BatchVertex), offsets);
+        const int offsets[6] = {offsetof(StreamVertex, position), offsetof(StreamVertex, normal),
+                                offsetof(StreamVertex, texCoord), offsetof(StreamVertex, color),
+                                offsetof(StreamVertex, across),   offsetof(StreamVertex, eyeZ)};
+        pointAttributes(sizeof(StreamVertex), offsets);
         d.streamLayout = true;
     }
     for (const QueuedDraw& draw : d.queued) {
         applyFragmentState(draw.state.s);
         applyUniforms(draw.state);
-        glDrawArrays(glMode(draw.state.mode), static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
+        glDrawElements(glMode(draw.state.mode), static_cast<GLsizei>(draw.count), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(draw.first * sizeof(std::uint16_t)));
     }
     d.pending.clear();
+    d.indices.clear();
     d.queued.clear();
 }
 
-// Vertices join the last run queued when they draw alike, else start a run
-// of their own. The settings' calls draw nothing: the runs are drawn when
-// the context must show them (a clear, a mesh, a read-back).
+// `m` times the column (x, y, z, w), summed in the order a shader's
+// matrix product sums, in the same float arithmetic.
+void transform4(const Matrix4& m, const float in[4], float out[4]) {
+    for (int row = 0; row < 4; ++row)
+        out[row] = m.m[row] * in[0] + m.m[4 + row] * in[1] + m.m[8 + row] * in[2] + m.m[12 + row] * in[3];
+}
+
+// The vertex as sent untransformed: object coordinates with w = 1.
+StreamVertex streamVertex(const BatchVertex& v) {
+    StreamVertex out;
+    std::memcpy(out.position, v.position, sizeof v.position);
+    out.position[3] = 1;
+    out.eyeZ = 0;
+    std::memcpy(out.normal, v.normal, sizeof v.normal);
+    std::memcpy(out.texCoord, v.texCoord, sizeof v.texCoord);
+    copy4(out.color, v.color);
+    copy4(out.across, v.across);
+    return out;
+}
+
+float clamped(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
+
+float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// GL 1.x lighting of one vertex, as the shader lights it (normalising by
+// the reciprocal square root and raising to a power through exp2 and log2,
+// as a GPU does): emission, the
+// scene's ambient (0.2), then light 0's ambient, diffuse and specular, with
+// the normal in eye coordinates; colour material takes ambient and diffuse
+// from the vertex colour. The colour becomes the lit one.
+void lightVertex(const Settings& s, const float n[3], float color[4]) {
+    float vertex[4];
+    for (int k = 0; k < 4; ++k) vertex[k] = clamped(color[k]);
+    const float* ambient = s.colorMaterial ? vertex : s.material.ambient;
+    const float* diffuse = s.colorMaterial ? vertex : s.material.diffuse;
+    float c[3];
+    for (int k = 0; k < 3; ++k) c[k] = s.material.emission[k] + ambient[k] * 0.2f;
+    if (s.light0) {
+        const float* p = s.light.position;
+        const float toUnit = 1 / std::sqrt(dot3(p, p));
+        const float l[3] = {p[0] * toUnit, p[1] * toUnit, p[2] * toUnit};
+        const float nl = dot3(n, l);
+        for (int k = 0; k < 3; ++k) c[k] += ambient[k] * s.light.ambient[k];
+        if (nl > 0) {
+            for (int k = 0; k < 3; ++k) c[k] += nl * diffuse[k] * s.light.diffuse[k];
+            float h[3] = {l[0], l[1], l[2] + 1};
+            const float hToUnit = 1 / std::sqrt(dot3(h, h));
+            for (float& x : h) x *= hToUnit;
+            const float nh = dot3(n, h);
+            if (nh > 0) {
+                const float shine = std::exp2(s.material.shininess * std::log2(nh));
+                for (int k = 0; k < 3; ++k) c[k] += shine * s.material.specular[k] * s.light.specular[k];
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) color[k] = clamped(c[k]);
+    color[3] = clamped(diffuse[3]);
+}
+
+// The vertices to clip coordinates through the state's matrices, their
+// eye z beside them, their normals turned into eye coordinates and, with
+// lighting on, their colours lit, as the shader would; the state's matrices
+// then become the identity and its lighting off, so runs that differ in
+// matrices or materials draw alike.
+void transformVertices(DrawState& state, StreamVertex* vertices, size_t count) {
+    float normals[9];
+    normalMatrix(state.modelview, normals);
+    for (StreamVertex* v = vertices; v != vertices + count; ++v) {
+        float eye[4], n[3];
+        transform4(state.modelview, v->position, eye);
+        transform4(state.projection, eye, v->position);
+        v->eyeZ = eye[2];
+        for (int row = 0; row < 3; ++row)
+            n[row] = normals[row] * v->normal[0] + normals[3 + row] * v->normal[1] + normals[6 + row] * v->normal[2];
+        std::memcpy(v->normal, n, sizeof n);
+        if (state.s.lighting) lightVertex(state.s, n, v->color);
+    }
+    state.s.lighting = false;
+    state.projection = state.modelview = identityMatrix();
+    state.transformed = true;
+}
+
+// The room left for vertices drawn by 16-bit index.
+constexpr size_t maxQueuedVertices = 65536;
+
+// `vertices` and `indices` into them join the last run queued when they
+// draw alike, else start a run of their own; what is queued is drawn first
+// when the vertices would not fit. The settings' calls draw nothing: the
+// runs are drawn when the context must show them (a clear, a read-back).
+void queueIndexed(DrawState state, const std::vector<BatchVertex>& vertices, const std::vector<std::uint32_t>& indices) {
+    Device& d = dev();
+    if (vertices.empty() || indices.empty()) return;
+    if (d.pending.size() + vertices.size() > maxQueuedVertices) flush();
+    const size_t base = d.pending.size(), first = d.indices.size();
+    for (const BatchVertex& v : vertices) d.pending.push_back(streamVertex(v));
+    if (!state.wide) transformVertices(state, &d.pending[base], vertices.size());
+    for (std::uint32_t index : indices) d.indices.push_back(static_cast<std::uint16_t>(base + index));
+    if (!d.queued.empty() && sameDraw(state, d.queued.back().state)) d.queued.back().count += indices.size();
+    else d.queued.push_back({state, first, indices.size()});
+}
+
+// A primitive's vertices as triangles, lines or points, each vertex once
+// (in runs short enough to be indexed).
 void gatherWith(const DrawState& state, unsigned primitive, const std::vector<BatchVertex>& vertices) {
     Device& d = dev();
-    const size_t first = d.pending.size();
-    appendPrimitive(primitive, d.s.lineWidth, vertices, d.pending);
-    const size_t count = d.pending.size() - first;
-    if (count == 0) return;
-    if (!d.queued.empty() && sameDraw(state, d.queued.back().state)) d.queued.back().count += count;
-    else d.queued.push_back({state, first, count});
+    d.made.clear();
+    appendPrimitive(primitive, d.s.lineWidth, vertices, d.made);
+    const size_t perVertex = state.mode == BatchMode::triangles ? 3 : state.mode == BatchMode::lines ? 2 : 1;
+    const size_t run = maxQueuedVertices / 2 / perVertex * perVertex;
+    for (size_t start = 0; start < d.made.size(); start += run) {
+        const size_t count = std::min(run, d.made.size() - start);
+        std::vector<BatchVertex> part(d.made.begin() + static_cast<std::ptrdiff_t>(start),
+                                      d.made.begin() + static_cast<std::ptrdiff_t>(start + count));
+        std::vector<std::uint32_t> indices(count);
+        for (size_t i = 0; i < count; ++i) indices[i] = static_cast<std::uint32_t>(i);
+        queueIndexed(state, part, indices);
+    }
 }
 
 void gather(unsigned primitive, const std::vector<BatchVertex>& vertices, BatchKind kind) {
@@ -468,6 +592,7 @@ Device& dev() {
     device->programs[0] = buildWebglProgram(false);
     device->programs[1] = buildWebglProgram(true);
     glGenBuffers(1, &device->stream);
+    glGenBuffers(1, &device->indexStream);
     glGetIntegerv(GL_VIEWPORT, device->s.viewport);
     std::memcpy(device->s.scissor, device->s.viewport, sizeof device->s.scissor);
     device->atlases[0] = buildAtlas(TextFont::helvetica12);
@@ -672,41 +797,6 @@ void rdBindTexture(unsigned texture) {
 
 namespace {
 
-GLuint arrayBuffer(const void* data, size_t bytes) {
-    GLuint name = 0;
-    glGenBuffers(1, &name);
-    glBindBuffer(GL_ARRAY_BUFFER, name);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
-    return name;
-}
-
-// The triangles by 16-bit indices into the vertices when there are few
-// enough of them (WebGL1 has 32-bit indices only through an extension), else
-// laid out vertex by vertex; an index past the vertices is a point at the
-// origin either way, so the count drawn is the count of indices. Drawn by
-// index, a vertex the triangles share is shaded once.
-void uploadMesh(DeviceMesh& mesh) {
-    const size_t count = mesh.vertices.size();
-    if (count < 65536) {
-        std::vector<MeshVertex> vertices = mesh.vertices;
-        vertices.push_back(MeshVertex{});
-        std::vector<std::uint16_t> indices;
-        indices.reserve(mesh.triangles.size());
-        for (std::uint32_t index : mesh.triangles) indices.push_back(static_cast<std::uint16_t>(std::min<size_t>(index, count)));
-        mesh.buffers[0] = arrayBuffer(vertices.data(), vertices.size() * sizeof(MeshVertex));
-        glGenBuffers(1, &mesh.buffers[1]);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
-                     indices.data(), GL_STATIC_DRAW);
-    } else {
-        std::vector<MeshVertex> flat;
-        flat.reserve(mesh.triangles.size());
-        for (std::uint32_t index : mesh.triangles) flat.push_back(index < count ? mesh.vertices[index] : MeshVertex{});
-        mesh.buffers[0] = arrayBuffer(flat.data(), flat.size() * sizeof(MeshVertex));
-    }
-    mesh.buffers[2] = arrayBuffer(mesh.lines.data(), mesh.lines.size() * sizeof(MeshVertex));
-}
-
 BatchVertex meshVertex(const float normal[3], const float position[3]) {
     BatchVertex v = currentVertex(position[0], position[1], position[2]);
     std::memcpy(v.normal, normal, sizeof v.normal);
@@ -715,47 +805,32 @@ BatchVertex meshVertex(const float normal[3], const float position[3]) {
 
 }  // namespace
 
-// The triangles from the mesh's buffer with the current colour and texture
-// coordinate; the lines too, but for wide ones, which need the corners
-// gathered. Neither changes the current normal.
+// The mesh's triangles queued by index, as any others, with the current
+// colour and texture coordinate, so consecutive meshes merge into one draw;
+// an index past the vertices is a point at the origin. Lines are queued as
+// any others. The current normal stays as it was.
 void rdDrawMesh(DeviceMesh& mesh) {
-    flush();
-    Device& d = dev();
-    if (mesh.buffers[0] == 0) uploadMesh(mesh);
-    const bool wide = d.s.lineWidth > 1;
-    if (wide && !mesh.lines.empty()) {
-        std::vector<BatchVertex> lines;
-        for (const MeshVertex& v : mesh.lines) lines.push_back(meshVertex(v.normal, v.position));
-        gather(RD_LINES, lines, BatchKind::geometry);
-        flush();
+    const size_t count = mesh.vertices.size();
+    std::vector<BatchVertex> vertices;
+    for (const MeshVertex& v : mesh.vertices) vertices.push_back(meshVertex(v.normal, v.position));
+    const MeshVertex origin{};
+    vertices.push_back(meshVertex(origin.normal, origin.position));
+    if (vertices.size() <= maxQueuedVertices) {
+        std::vector<std::uint32_t> indices;
+        for (std::uint32_t index : mesh.triangles) indices.push_back(static_cast<std::uint32_t>(std::min<size_t>(index, count)));
+        queueIndexed(currentState(BatchKind::geometry, BatchMode::triangles, false), vertices, indices);
+    } else {
+        std::vector<BatchVertex> triangles;
+        for (std::uint32_t index : mesh.triangles) triangles.push_back(vertices[std::min<size_t>(index, count)]);
+        gather(RD_TRIANGLES, triangles, BatchKind::geometry);
     }
-    applyFragmentState(d.s);
-    applyUniforms(currentState(BatchKind::geometry, BatchMode::triangles, false));
-    const int offsets[5] = {offsetof(MeshVertex, position), offsetof(MeshVertex, normal), -1, -1, -1};
-    d.streamLayout = false;
-    if (!mesh.triangles.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[0]);
-        pointAttributes(sizeof(MeshVertex), offsets);
-        const GLsizei count = static_cast<GLsizei>(mesh.triangles.size());
-        if (mesh.buffers[1] != 0) {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.buffers[1]);
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
-        } else {
-            glDrawArrays(GL_TRIANGLES, 0, count);
-        }
-    }
-    if (!wide && !mesh.lines.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[2]);
-        pointAttributes(sizeof(MeshVertex), offsets);
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(mesh.lines.size()));
-    }
+    std::vector<BatchVertex> lines;
+    for (const MeshVertex& v : mesh.lines) lines.push_back(meshVertex(v.normal, v.position));
+    gather(RD_LINES, lines, BatchKind::geometry);
 }
 
-void rdReleaseMesh(DeviceMesh& mesh) {
-    if (mesh.buffers[0] == 0) return;
-    glDeleteBuffers(3, mesh.buffers);
-    mesh.buffers[0] = mesh.buffers[1] = mesh.buffers[2] = 0;
-}
+// The meshes keep nothing in the context.
+void rdReleaseMesh(DeviceMesh&) {}
 
 void rdBeginColoredArrays() {}
 void rdEndColoredArrays() {}

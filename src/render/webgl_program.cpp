@@ -11,13 +11,16 @@ namespace {
 // the scene's ambient (0.2), then light 0's ambient, diffuse and specular,
 // with the normal as the modelview turned it (not renormalised, as GL leaves
 // it without GL_NORMALIZE). Colour material takes ambient and diffuse from
-// the vertex colour.
+// the vertex colour. Vertices the device transformed itself come with both
+// matrices the identity: the position in clip coordinates, the normal in eye
+// coordinates and the eye z for fog beside them.
 const char* vertexSource = R"(
-attribute vec3 aPosition;
+attribute vec4 aPosition;
 attribute vec3 aNormal;
 attribute vec2 aTexCoord;
 attribute vec4 aColor;
 attribute vec4 aAcross;
+attribute float aEyeZ;
 uniform mat4 uProjection;
 uniform mat4 uModelview;
 uniform mat3 uNormalMatrix;
@@ -35,6 +38,7 @@ uniform vec4 uMaterialDiffuse;
 uniform vec4 uMaterialSpecular;
 uniform vec4 uMaterialEmission;
 uniform float uShininess;
+uniform vec4 uEyeZRow;
 varying vec4 vColor;
 varying vec2 vTexCoord;
 varying float vFogDistance;
@@ -57,7 +61,7 @@ vec4 lit(vec3 n, vec4 color) {
 }
 
 void main() {
-    vec4 eye = uModelview * vec4(aPosition, 1.0);
+    vec4 eye = uModelview * aPosition;
     vec4 clip = uProjection * eye;
 #ifdef WIDE_LINES
     if (aAcross.w != 0.0) {
@@ -102,7 +106,7 @@ void main() {
     vec4 color = clamp(aColor, 0.0, 1.0);
     vColor = uLighting ? clamp(lit(uNormalMatrix * aNormal, color), 0.0, 1.0) : color;
     vTexCoord = aTexCoord;
-    vFogDistance = abs(eye.z);
+    vFogDistance = abs(dot(uEyeZRow, eye) + aEyeZ);
 }
 )";
 
@@ -154,8 +158,8 @@ WebglProgram buildWebglProgram(bool wideLines) {
     const std::string vertex = std::string(wideLines ? "#define WIDE_LINES\n" : "") + vertexSource;
     glAttachShader(program, compiled(GL_VERTEX_SHADER, vertex.c_str()));
     glAttachShader(program, compiled(GL_FRAGMENT_SHADER, fragmentSource));
-    const char* attributes[] = {"aPosition", "aNormal", "aTexCoord", "aColor", "aAcross"};
-    for (GLuint i = 0; i < 5; ++i) glBindAttribLocation(program, i, attributes[i]);
+    const char* attributes[] = {"aPosition", "aNormal", "aTexCoord", "aColor", "aAcross", "aEyeZ"};
+    for (GLuint i = 0; i < 6; ++i) glBindAttribLocation(program, i, attributes[i]);
     glLinkProgram(program);
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -172,6 +176,6 @@ WebglProgram buildWebglProgram(bool wideLines) {
          at("uLighting"), at("uLight0"), at("uColorMaterial"), at("uLightDirection"), at("uLightAmbient"),
          at("uLightDiffuse"), at("uLightSpecular"), at("uMaterialAmbient"), at("uMaterialDiffuse"),
          at("uMaterialSpecular"), at("uMaterialEmission"), at("uShininess"), at("uTexturing"), at("uSampler"),
-         at("uFog"), at("uFogDensity"), at("uFogColor")};
+         at("uFog"), at("uFogDensity"), at("uFogColor"), at("uEyeZRow")};
     return p;
 }

@@ -5,8 +5,12 @@
 // context; compiled from emscripten's GLES2 headers only.
 #pragma once
 
-// Where the vertex attributes are bound (see BatchVertex).
-enum WebglAttribute { attrPosition = 0, attrNormal, attrTexCoord, attrColor, attrAcross };
+// Where the vertex attributes are bound. The position has four
+// coordinates: clip coordinates when the device transformed the vertex,
+// else object coordinates with w = 1. The eye z is the one the device
+// computed for fog; the shader adds it to its own (uEyeZRow . eye), which
+// uEyeZRow = 0 leaves out.
+enum WebglAttribute { attrPosition = 0, attrNormal, attrTexCoord, attrColor, attrAcross, attrEyeZ };
 
 // How the fragment takes its texture.
 enum WebglTexturing { texturingNone = 0, texturingModulate = 1, texturingGlyph = 2 };
@@ -15,7 +19,7 @@ struct WebglUniforms {
     int projection, modelview, normalMatrix, viewportSize, pointSize;
     int lighting, light0, colorMaterial, lightDirection, lightAmbient, lightDiffuse, lightSpecular;
     int materialAmbient, materialDiffuse, materialSpecular, materialEmission, shininess;
-    int texturing, sampler, fog, fogDensity, fogColor;
+    int texturing, sampler, fog, fogDensity, fogColor, eyeZRow;
 };
 
 struct WebglProgram {

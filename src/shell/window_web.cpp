@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/tone_hold.h"
+#include "render/device.h"
 #include "shell/web_keys.h"
 #include "shell/window.h"
 
@@ -224,8 +225,12 @@ void openWindow(int, int, const char* title) {
 
 void toggleFullscreen() { toggleDocumentFullscreen(); }
 void redrawWindow() { redrawAsked = true; }
-// The browser shows the canvas once the turn returns to it.
-void swapWindowBuffers() { tellPageFrame(++frameCount); }
+// The browser shows the canvas once the turn returns to it; the render
+// device first draws what it still holds queued (its read-back's flush).
+void swapWindowBuffers() {
+    rdReadBackBuffer();
+    tellPageFrame(++frameCount);
+}
 
 void onWindowDraw(void (*callback)()) { drawHandler = callback; }
 void onWindowReshape(void (*callback)(int, int)) { reshapeHandler = callback; }
