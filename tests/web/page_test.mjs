@@ -380,6 +380,21 @@ async function runCase(name, body) {
 }
 
 // The page says the game runs from its first frame on; the canvas then shows it.
+// Black or white pixels (the HUD's text is one or the other, by the time of
+// day) in the corner where the HUD writes the money and population, over the
+// blue of the sky.
+function hudTextPixels(picture) {
+  let count = 0;
+  for (let y = 0; y < Math.min(70, picture.height); ++y) {
+    for (let x = 0; x < Math.min(240, picture.width); ++x) {
+      const i = 3 * (y * picture.width + x);
+      const [r, g, b] = picture.rgb.subarray(i, i + 3);
+      if (Math.max(r, g, b) <= 40 || Math.min(r, g, b) >= 215) ++count;
+    }
+  }
+  return count;
+}
+
 async function firstFrame(page, label) {
   await waitFor(`running game ${label}`, 30, () => evaluate(page, `window.vilarota?.state === 'running'`));
   let colours = 0;
@@ -395,7 +410,15 @@ async function playedCity(browser, base, origin) {
   const audioState = () => evaluate(page, `window.vilarota.audioState ? window.vilarota.audioState() : null`);
   await runCase('first frame', async () => {
     const colours = await firstFrame(page, 'in the page');
-    return `the canvas shows ${colours} colours ${Date.now() - origin} ms after navigation`;
+    const at = Date.now() - origin;
+    // The HUD's text is drawn last: a frame shown before the device
+    // drew all it queued would lack it.
+    let text = 0;
+    await waitFor(() => `the HUD's text on the canvas (black or white pixels at its top left: ${text})`, 10, async () => {
+      text = hudTextPixels(await canvasPicture(page));
+      return text >= 100;
+    });
+    return `the canvas shows ${colours} colours ${at} ms after navigation, and the HUD's text (${text} black or white pixels)`;
   });
   const audioBefore = await audioState();
   let keysPressed = false;
