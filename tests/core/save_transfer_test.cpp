@@ -13,6 +13,7 @@
 
 #include "platform/game_rand.h"
 #include "shell/autosave.h"
+#include "platform/game_folders.h"
 #include "shell/save_transfer.h"
 #include "support/temp_dir.h"
 #include "world/city.h"
@@ -176,7 +177,9 @@ TEST_F(SaveTransfer, AnAcceptedFileReplacesTheSaveKeepsTheOldOneAndThePlayAndLoa
     EXPECT_EQ(readFile(saveFileName), picked);
     const std::string backup = dir.file("Jogo_Salvo.pxo.bak");
     EXPECT_EQ(readFile(backup), oldSave);
-    EXPECT_EQ(r.screen, "cidade.pxo importado: o jogo salvo anterior fica em " + backup);
+    // The play folder as the system names it in full (a drive letter and
+    // backslashes on Windows).
+    EXPECT_EQ(r.screen, "cidade.pxo importado: o jogo salvo anterior fica em " + inPlayFolder("Jogo_Salvo.pxo.bak"));
     EXPECT_FALSE(std::filesystem::exists(std::string(saveFileName) + ".tmp"));
     // The play of the session went to an autosave, which grew from the save
     // replaced: it is not offered over the imported game.
