@@ -100,7 +100,11 @@ function startBrowser() {
   const flags = ['--headless=new', '--remote-debugging-pipe', `--user-data-dir=${PROFILE}`, '--no-first-run',
     '--no-default-browser-check', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--window-size=800,600',
     '--mute-audio'];
-  if (process.getuid() === 0) flags.push('--no-sandbox');  // the sandbox refuses to run as root
+  // The browser loads only the game's own page from 127.0.0.1. Its sandbox
+  // refuses to run as root, and as another user it needs the system's user
+  // namespaces, which a container may not give: without it the stage runs
+  // wherever the test command does.
+  flags.push('--no-sandbox');
   const child = spawn('chromium', [...flags, 'about:blank'],
     { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
   const browser = { child, next: 1, pending: new Map(), listeners: [], stderr: '' };
